@@ -1,0 +1,21 @@
+#pragma once
+// vhcore::STRING_WRITER: the counted text sink that log handlers, reports and
+// text streams write through. Results are status words (0 = success).
+#include <cstdint>
+
+#include "generic/core/reference_counted.h"
+#include "generic/core/string.h"
+
+namespace vhcore {
+
+class STRING_WRITER : public REFERENCE_COUNTED<STRING_WRITER> {
+public:
+    ~STRING_WRITER() override = default;
+    virtual void write(int32_t& result, const STRING& text) = 0;
+    // The text followed by CR LF.
+    virtual void write_line(int32_t& result, const STRING& text) = 0;
+    // Passes pending text on.
+    virtual void flush(int32_t& result) { result = 0; }
+};
+
+}  // namespace vhcore

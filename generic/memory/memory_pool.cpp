@@ -1,0 +1,396 @@
+#include "generic/memory/memory_pool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "generic/memory/allocation.h"
+#include "generic/memory/pool_configuration.h"
+
+namespace vhcore {
+
+// Auto-reset event that wakes threads waiting for a growing pool.
+class POOL_GROWTH_EVENT {
+public:
+    void signal() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        signalled_ = true;
+        condition_.notify_one();
+    }
+    void wait_at_most_1ms() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (condition_.wait_for(lock, std::chrono::milliseconds(1), [this] { return signalled_; })) signalled_ = false;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    bool signalled_ = false;
+};
+
+namespace {
+
+// ---- the lock-free list -------------------------------------------------
+
+#if defined(__x86_64__)
+// Swaps the head when it still equals `expected`; otherwise loads the current
+// head into `expected`.
+inline bool compare_exchange_head(LOCK_FREE_LIST_HEAD* head, LOCK_FREE_LIST_HEAD& expected, uint64_t top,
+                                  uint64_t sequence) {
+    bool swapped;
+    __asm__ __volatile__("lock cmpxchg16b %0"
+                         : "+m"(*head), "=@ccz"(swapped), "+a"(expected.top), "+d"(expected.sequence)
+                         : "b"(top), "c"(sequence)
+                         : "memory");
+    return swapped;
+}
+#else
+// Portable stand-in: the same protocol under a lock.
+std::mutex g_list_mutex;
+inline bool compare_exchange_head(LOCK_FREE_LIST_HEAD* head, LOCK_FREE_LIST_HEAD& expected, uint64_t top,
+                                  uint64_t sequence) {
+    std::lock_guard<std::mutex> lock(g_list_mutex);
+    if (head->top == expected.top && head->sequence == expected.sequence) {
+        __atomic_store_n(&head->top, top, __ATOMIC_RELEASE);
+        __atomic_store_n(&head->sequence, sequence, __ATOMIC_RELEASE);
+        return true;
+    }
+    expected.top = head->top;
+    expected.sequence = head->sequence;
+    return false;
+}
+#endif
+
+// The two halves are read one by one: the sequence first, so that a torn
+// read can only make the following exchange fail.
+inline LOCK_FREE_LIST_HEAD load_head(const LOCK_FREE_LIST_HEAD* head) {
+    LOCK_FREE_LIST_HEAD seen;
+    seen.sequence = __atomic_load_n(&head->sequence, __ATOMIC_ACQUIRE);
+    seen.top = __atomic_load_n(&head->top, __ATOMIC_ACQUIRE);
+    return seen;
+}
+
+inline uint64_t next_of(uint64_t node) { return __atomic_load_n(reinterpret_cast<uint64_t*>(node), __ATOMIC_RELAXED); }
+inline void set_next(void* node, uint64_t next) {
+    __atomic_store_n(static_cast<uint64_t*>(node), next, __ATOMIC_RELAXED);
+}
+
+// Pushes the chain first..last (already linked) in one exchange.
+void push_chain(LOCK_FREE_LIST_HEAD* head, void* first, void* last) {
+    LOCK_FREE_LIST_HEAD seen = load_head(head);
+    for (;;) {
+        set_next(last, seen.top);
+        if (compare_exchange_head(head, seen, reinterpret_cast<uint64_t>(first), seen.sequence + 1)) return;
+    }
+}
+
+inline void push(LOCK_FREE_LIST_HEAD* head, void* node) { push_chain(head, node, node); }
+
+void* pop(LOCK_FREE_LIST_HEAD* head) {
+    LOCK_FREE_LIST_HEAD seen = load_head(head);
+    for (;;) {
+        if (seen.top == 0) return nullptr;
+        const uint64_t next = next_of(seen.top);
+        if (compare_exchange_head(head, seen, next, seen.sequence + 1)) return reinterpret_cast<void*>(seen.top);
+    }
+}
+
+// ---- the pool registry --------------------------------------------------
+
+struct POOL_REGISTRY {
+    std::recursive_mutex mutex;
+    std::vector<MEMORY_POOL*> pools;
+    std::vector<SINGLE_THREADED_POOL*> single_threaded_pools;
+};
+
+// Kept to the very end of the process: pools destroyed by exit handlers
+// still remove themselves.
+POOL_REGISTRY& registry() {
+    static POOL_REGISTRY* made = new POOL_REGISTRY;
+    return *made;
+}
+
+template <class POOL>
+void register_pool(std::vector<POOL*>& list, POOL* pool) {
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    list.push_back(pool);
+}
+
+template <class POOL>
+void unregister_pool(std::vector<POOL*>& list, POOL* pool) {
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    list.erase(std::remove(list.begin(), list.end(), pool), list.end());
+}
+
+// ---- shared construction ------------------------------------------------
+
+char* copy_name(const char* name) {
+    if (!name) name = "";
+    const size_t n = std::strlen(name) + 1;
+    char* copy = static_cast<char*>(allocate_memory(n, 0));
+    std::memcpy(copy, name, n);
+    return copy;
+}
+
+uint32_t pooled_object_size(uint32_t requested, uint64_t flags) {
+    return static_cast<uint32_t>(round_up_to_allocation_alignment(flags, std::max<uint32_t>(requested, 8)));
+}
+
+void apply_configured_page_counts(const char* name, uint32_t& first, uint32_t& later) {
+    load_pool_configuration();
+    POOL_PAGE_COUNTS counts;
+    if (pool_configuration_find_page_counts(name, counts)) {
+        first = static_cast<uint32_t>(counts.first);
+        later = static_cast<uint32_t>(counts.later);
+    }
+}
+
+// A page always carries at least one object.
+uint32_t usable_page_count(uint32_t count) { return count ? count : 1; }
+
+constexpr uint64_t MINIMUM_PAGE_FLAGS = 8192;  // 16-byte alignment
+constexpr uint64_t PAGE_LINK_BYTES = 16;
+
+}  // namespace
+
+// ---- MEMORY_POOL ----------------------------------------------------------
+
+MEMORY_POOL::MEMORY_POOL(const char* name, uint32_t first_page_count, uint32_t object_size, bool zero_fill,
+                         bool release_when_empty, uint32_t later_page_count, uint64_t flags)
+    : name_(copy_name(name)),
+      flags_(std::max(flags, MINIMUM_PAGE_FLAGS)),
+      growth_event_(new POOL_GROWTH_EVENT),
+      counts_live_(release_when_empty),
+      object_size_(pooled_object_size(object_size, flags)),
+      first_page_count_(first_page_count),
+      later_page_count_(later_page_count),
+      zero_fill_(zero_fill),
+      release_when_empty_(release_when_empty) {
+    apply_configured_page_counts(name_, first_page_count_, later_page_count_);
+    register_pool(registry().pools, this);
+}
+
+MEMORY_POOL::~MEMORY_POOL() {
+    while (pop(&free_list_)) object_count_.fetch_sub(1, std::memory_order_relaxed);
+    while (void* page = pop(&page_list_)) {
+        free_memory(page, flags_);
+        page_count_.fetch_sub(1, std::memory_order_relaxed);
+    }
+    unregister_pool(registry().pools, this);
+    delete growth_event_;
+    free_memory(name_, 0);
+}
+
+uint32_t MEMORY_POOL::object_stride() const {
+    return static_cast<uint32_t>(round_up_to_allocation_alignment(flags_, object_size_));
+}
+
+void MEMORY_POOL::set_size_class(uint32_t block_size, uint32_t class_size, uint32_t header_size) {
+    block_size_ = block_size;
+    class_size_ = class_size;
+    header_size_ = header_size;
+}
+
+void* MEMORY_POOL::allocate() {
+    // The live count goes up before the list is touched: a release that sees
+    // no live object knows that no thread is between reading the list head
+    // and taking its object, so it can give the pages back.
+    if (counts_live_) live_count_.fetch_add(1, std::memory_order_seq_cst);
+    void* object;
+    if constexpr (pools_use_system_allocator) {
+        object = allocate_memory(object_size_, flags_);
+    } else {
+        object = pop(&free_list_);
+        if (!object) object = allocate_slow();
+    }
+    if (zero_fill_) std::memset(object, 0, object_size_);
+    return object;
+}
+
+void* MEMORY_POOL::allocate_slow() {
+    for (;;) {
+        uint8_t expected = 0;
+        const bool grower = grow_flag_.compare_exchange_strong(expected, 1, std::memory_order_acquire);
+        void* object = pop(&free_list_);
+        if (grower) {
+            if (!object) {
+                const uint32_t count = page_count_.load(std::memory_order_relaxed) == 0 ? first_page_count_
+                                                                                        : later_page_count_;
+                object = grow(usable_page_count(count));
+            }
+            grow_flag_.store(0, std::memory_order_release);
+            return object;
+        }
+        if (object) return object;
+        waiter_count_.fetch_add(1, std::memory_order_seq_cst);
+        growth_event_->wait_at_most_1ms();
+        waiter_count_.fetch_sub(1, std::memory_order_relaxed);
+        object = pop(&free_list_);
+        if (object) return object;
+    }
+}
+
+void* MEMORY_POOL::grow(uint32_t count) {
+    const uint64_t stride = object_stride();
+    const uint64_t header = round_up_to_allocation_alignment(flags_, PAGE_LINK_BYTES);
+    if (stride != 0 && count > (UINT64_MAX - header) / stride) allocation_failed_exit();
+    char* page = static_cast<char*>(allocate_memory(header + count * stride, flags_));
+    push(&page_list_, page);
+    page_count_.fetch_add(1, std::memory_order_relaxed);
+
+    char* first = page + header;
+    if (count > 1) {
+        // Link the second to the last object in rising address order and hand
+        // the chain to the free list in one exchange.
+        char* last = first + static_cast<uint64_t>(count - 1) * stride;
+        for (char* o = first + stride; o < last; o += stride) set_next(o, reinterpret_cast<uint64_t>(o + stride));
+        object_count_.fetch_add(static_cast<int32_t>(count - 1), std::memory_order_relaxed);
+        push_chain(&free_list_, first + stride, last);
+        if (waiter_count_.load(std::memory_order_seq_cst) > 0) growth_event_->signal();
+    }
+    object_count_.fetch_add(1, std::memory_order_relaxed);
+    return first;
+}
+
+void MEMORY_POOL::free(void* object) {
+    if (!object) return;
+    if constexpr (pools_use_system_allocator) {
+        free_memory(object, flags_);
+        if (counts_live_) live_count_.fetch_sub(1, std::memory_order_seq_cst);
+        return;
+    }
+    push(&free_list_, object);
+    if (counts_live_ && live_count_.fetch_sub(1, std::memory_order_seq_cst) == 1 && release_when_empty_) {
+        release_all_pages();
+    }
+}
+
+void* MEMORY_POOL::allocate_with_header(uint64_t size_index) {
+    char* object = static_cast<char*>(allocate());
+    if (header_size_ == 0) return object;
+    std::memcpy(object, &size_index, sizeof size_index);
+    return object + header_size_;
+}
+
+void MEMORY_POOL::free_with_header(void* block) {
+    if (block) free(static_cast<char*>(block) - header_size_);
+}
+
+void MEMORY_POOL::release_all_pages() {
+    if constexpr (pools_use_system_allocator) return;  // every object is its own heap block
+    uint8_t expected = 0;
+    if (!grow_flag_.compare_exchange_strong(expected, 1, std::memory_order_acquire)) return;
+
+    std::vector<void*> objects;
+    while (void* o = pop(&free_list_)) objects.push_back(o);
+    object_count_.fetch_sub(static_cast<int32_t>(objects.size()), std::memory_order_seq_cst);
+    std::vector<void*> pages;
+    while (void* p = pop(&page_list_)) pages.push_back(p);
+    page_count_.fetch_sub(static_cast<int32_t>(pages.size()), std::memory_order_seq_cst);
+
+    // Every object carved out is back on the list, and no thread is about to
+    // take one (see allocate).
+    const bool unused = object_count_.load(std::memory_order_seq_cst) == 0 &&
+                        page_count_.load(std::memory_order_seq_cst) == 0 &&
+                        (!counts_live_ || live_count_.load(std::memory_order_seq_cst) == 0);
+    if (unused) {
+        for (void* p : pages) free_memory(p, flags_);
+    } else {
+        for (void* o : objects) push(&free_list_, o);
+        object_count_.fetch_add(static_cast<int32_t>(objects.size()), std::memory_order_seq_cst);
+        for (void* p : pages) push(&page_list_, p);
+        page_count_.fetch_add(static_cast<int32_t>(pages.size()), std::memory_order_seq_cst);
+    }
+    grow_flag_.store(0, std::memory_order_release);
+}
+
+// ---- SINGLE_THREADED_POOL -------------------------------------------------
+
+SINGLE_THREADED_POOL::SINGLE_THREADED_POOL(const char* name, uint32_t first_page_count, uint32_t object_size,
+                                           bool zero_fill, bool release_when_empty, uint32_t later_page_count,
+                                           uint64_t flags)
+    : name_(copy_name(name)),
+      flags_(flags),
+      object_size_(pooled_object_size(object_size, flags)),
+      first_page_count_(first_page_count),
+      later_page_count_(later_page_count),
+      zero_fill_(zero_fill),
+      release_when_empty_(release_when_empty) {
+    apply_configured_page_counts(name_, first_page_count_, later_page_count_);
+    register_pool(registry().single_threaded_pools, this);
+}
+
+SINGLE_THREADED_POOL::~SINGLE_THREADED_POOL() {
+    release_pages();
+    unregister_pool(registry().single_threaded_pools, this);
+    free_memory(name_, 0);
+}
+
+void SINGLE_THREADED_POOL::set_size_class(uint32_t block_size, uint32_t class_size, uint32_t header_size) {
+    block_size_ = block_size;
+    class_size_ = class_size;
+    header_size_ = header_size;
+}
+
+void SINGLE_THREADED_POOL::release_pages() {
+    for (void* page : pages_) free_memory(page, flags_);
+    pages_.clear();
+    pages_.shrink_to_fit();
+    free_list_ = nullptr;
+    free_count_ = 0;
+}
+
+void* SINGLE_THREADED_POOL::allocate() {
+    void* object;
+    if constexpr (pools_use_system_allocator) {
+        object = allocate_memory(object_size_, flags_);
+    } else {
+        if (!free_list_) {
+            const uint32_t count = usable_page_count(pages_.empty() ? first_page_count_ : later_page_count_);
+            if (count > UINT64_MAX / object_size_) allocation_failed_exit();
+            char* page = static_cast<char*>(allocate_memory(static_cast<uint64_t>(count) * object_size_, flags_));
+            pages_.push_back(page);
+            for (uint32_t i = count; i-- > 0;) {
+                char* o = page + static_cast<uint64_t>(i) * object_size_;
+                *reinterpret_cast<void**>(o) = free_list_;
+                free_list_ = o;
+            }
+            free_count_ += static_cast<int32_t>(count);
+        }
+        object = free_list_;
+        free_list_ = *static_cast<void**>(object);
+        --free_count_;
+    }
+    ++live_count_;
+    if (zero_fill_) std::memset(object, 0, object_size_);
+    return object;
+}
+
+void SINGLE_THREADED_POOL::free(void* object) {
+    if (!object) return;
+    if constexpr (pools_use_system_allocator) {
+        free_memory(object, flags_);
+        --live_count_;
+        return;
+    }
+    *static_cast<void**>(object) = free_list_;
+    free_list_ = object;
+    ++free_count_;
+    if (--live_count_ == 0 && release_when_empty_) release_pages();
+}
+
+void* SINGLE_THREADED_POOL::allocate_with_header(uint64_t size_index) {
+    char* object = static_cast<char*>(allocate());
+    if (header_size_ == 0) return object;
+    std::memcpy(object, &size_index, sizeof size_index);
+    return object + header_size_;
+}
+
+void SINGLE_THREADED_POOL::free_with_header(void* block) {
+    if (block) free(static_cast<char*>(block) - header_size_);
+}
+
+}  // namespace vhcore

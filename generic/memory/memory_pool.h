@@ -1,0 +1,131 @@
+#pragma once
+// Fixed-size object pools. MEMORY_POOL may be used by any number of threads
+// (lock-free free list, one thread at a time grows it); SINGLE_THREADED_POOL
+// is its unlocked twin for objects that one thread owns. A pooled class owns
+// one pool named after the class; "pools.ini" may override its page counts.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace vhcore {
+
+// Head of a lock-free LIFO list: the top node and a sequence number that
+// changes with every push and pop. Both are swapped as one 16-byte unit, so a
+// node popped and pushed back meanwhile never passes for an unchanged list.
+struct alignas(16) LOCK_FREE_LIST_HEAD {
+    uint64_t top = 0;
+    uint64_t sequence = 0;
+};
+
+class POOL_GROWTH_EVENT;
+
+class MEMORY_POOL {
+public:
+    // object_size is raised to 8 and rounded up to the alignment of `flags`;
+    // release_when_empty gives every page back whenever the last live object
+    // returns (and makes the pool count its live objects).
+    MEMORY_POOL(const char* name, uint32_t first_page_count, uint32_t object_size, bool zero_fill,
+                bool release_when_empty, uint32_t later_page_count, uint64_t flags);
+    ~MEMORY_POOL();
+    MEMORY_POOL(const MEMORY_POOL&) = delete;
+    MEMORY_POOL& operator=(const MEMORY_POOL&) = delete;
+
+    void* allocate();  // never null
+    void free(void* object);
+    // With a header size set (size-class pools), the size is kept in front of
+    // the address handed out.
+    void* allocate_with_header(uint64_t size_index);
+    void free_with_header(void* block);
+    // Gives every page back when no object is live; otherwise changes nothing.
+    void release_all_pages();
+
+    void set_size_class(uint32_t block_size, uint32_t class_size, uint32_t header_size);
+
+    const char* name() const { return name_; }
+    uint64_t flags() const { return flags_; }
+    uint32_t object_size() const { return object_size_; }
+    // Distance between two objects of a page.
+    uint32_t object_stride() const;
+    uint32_t first_page_count() const { return first_page_count_; }
+    uint32_t later_page_count() const { return later_page_count_; }
+    int32_t page_count() const { return page_count_.load(std::memory_order_relaxed); }
+    int32_t object_count() const { return object_count_.load(std::memory_order_relaxed); }
+    int32_t live_count() const { return live_count_.load(std::memory_order_relaxed); }
+    bool counts_live() const { return counts_live_; }
+    uint32_t block_size() const { return block_size_; }
+    uint32_t class_size() const { return class_size_; }
+    uint32_t header_size() const { return header_size_; }
+
+private:
+    void* allocate_slow();
+    void* grow(uint32_t count);
+
+    char* name_;
+    uint64_t flags_;
+    LOCK_FREE_LIST_HEAD page_list_;
+    LOCK_FREE_LIST_HEAD free_list_;
+    POOL_GROWTH_EVENT* growth_event_;
+    std::atomic<int32_t> page_count_{0};
+    std::atomic<int32_t> object_count_{0};
+    std::atomic<int32_t> live_count_{0};
+    std::atomic<int32_t> waiter_count_{0};
+    bool counts_live_;
+    std::atomic<uint8_t> grow_flag_{0};
+    uint32_t object_size_;
+    uint32_t first_page_count_;
+    uint32_t later_page_count_;
+    bool zero_fill_;
+    bool release_when_empty_;
+    uint32_t block_size_ = 0;
+    uint32_t class_size_ = 0;
+    uint32_t header_size_ = 0;
+};
+
+class SINGLE_THREADED_POOL {
+public:
+    SINGLE_THREADED_POOL(const char* name, uint32_t first_page_count, uint32_t object_size, bool zero_fill,
+                         bool release_when_empty, uint32_t later_page_count, uint64_t flags);
+    ~SINGLE_THREADED_POOL();
+    SINGLE_THREADED_POOL(const SINGLE_THREADED_POOL&) = delete;
+    SINGLE_THREADED_POOL& operator=(const SINGLE_THREADED_POOL&) = delete;
+
+    void* allocate();  // never null
+    void free(void* object);
+    void* allocate_with_header(uint64_t size_index);
+    void free_with_header(void* block);
+
+    void set_size_class(uint32_t block_size, uint32_t class_size, uint32_t header_size);
+
+    const char* name() const { return name_; }
+    uint64_t flags() const { return flags_; }
+    uint32_t object_size() const { return object_size_; }
+    uint32_t object_stride() const { return object_size_; }
+    uint32_t first_page_count() const { return first_page_count_; }
+    uint32_t later_page_count() const { return later_page_count_; }
+    int32_t page_count() const { return static_cast<int32_t>(pages_.size()); }
+    int32_t free_count() const { return free_count_; }
+    int32_t live_count() const { return live_count_; }
+    uint32_t block_size() const { return block_size_; }
+    uint32_t class_size() const { return class_size_; }
+    uint32_t header_size() const { return header_size_; }
+
+private:
+    void release_pages();
+
+    char* name_;
+    uint64_t flags_;
+    std::vector<void*> pages_;
+    void* free_list_ = nullptr;
+    int32_t free_count_ = 0;
+    int32_t live_count_ = 0;
+    uint32_t object_size_;
+    uint32_t first_page_count_;
+    uint32_t later_page_count_;
+    bool zero_fill_;
+    bool release_when_empty_;
+    uint32_t block_size_ = 0;
+    uint32_t class_size_ = 0;
+    uint32_t header_size_ = 0;
+};
+
+}  // namespace vhcore
