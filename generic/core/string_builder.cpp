@@ -437,6 +437,25 @@ STRING STRING_BUILDER::to_string(int32_t mode) {
     return STRING(c_str(), used_);
 }
 
+void STRING_BUILDER::close_text_block(STRING_LITERAL closing, STRING_LITERAL indent) {
+    if (used_ >= 2) {
+        int32_t tail = used_;
+        while (tail > 1 && (c_str()[tail - 1] == '\n' || c_str()[tail - 1] == ',')) --tail;
+        if (tail < used_) {
+            make_sole_owner();
+            char* bytes = text();
+            int32_t kept = tail;
+            for (int32_t i = tail; i < used_; ++i)
+                if (bytes[i] != ',') bytes[kept++] = bytes[i];
+            used_ = kept;
+            bytes[used_] = 0;
+        }
+    }
+    append(indent.text, indent.length);
+    append(closing.text, closing.length);
+    append(",\n", 2);
+}
+
 // ---------------------------------------------------------------------------
 // Writer
 

@@ -77,6 +77,10 @@ public:
     int32_t replace_all_literals(STRING_LITERAL from, STRING_LITERAL to, int32_t case_mode) {
         return replace_all(from.text, from.length, to.text, to.length, case_mode);
     }
+    // Ends a record or list of the typed-value text form: the commas among
+    // the newlines at the end are removed (the first byte is never looked
+    // at), then the indent, the closing text, "," and a newline are appended.
+    void close_text_block(STRING_LITERAL closing, STRING_LITERAL indent);
     void to_upper(bool full_unicode);
     void to_lower(bool full_unicode);
     void to_title_case();

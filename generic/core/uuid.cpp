@@ -45,6 +45,8 @@ uint64_t big_endian_word(const uint8_t* p) {
 
 }  // namespace
 
+bool fill_system_random(uint8_t* out, size_t size) { return fill_random(out, size); }
+
 bool UUID::generate(UUID& out) {
     UUID made;
     if (!fill_random(made.bytes, sizeof made.bytes)) {

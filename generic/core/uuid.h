@@ -1,11 +1,16 @@
 #pragma once
 // 128-bit identifiers that never repeat (add-ons, audit sessions). The bytes
 // are kept in the order the text form lists them.
+#include <cstddef>
 #include <cstdint>
 
 #include "generic/core/string.h"
 
 namespace vhcore {
+
+// Fills `out` from the kernel's cryptographically secure random source.
+// False when the system has none to give (the bytes are then unspecified).
+bool fill_system_random(uint8_t* out, size_t size);
 
 struct alignas(8) UUID {
     uint8_t bytes[16] = {};

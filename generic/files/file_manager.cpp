@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "generic/core/unicode_hooks.h"
+#include "generic/files/path_item.h"
+#include "generic/files/path_text.h"
 
 namespace vhcore {
 
@@ -15,6 +18,25 @@ std::string executable_path() {
     char buffer[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+std::string working_folder() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof(buffer)) ? std::string(buffer) : std::string();
+}
+
+// Where the user's application data lives ($XDG_DATA_HOME, else
+// ~/.local/share); empty when neither names an absolute folder.
+std::string local_data_folder() {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && data_home[0] == '/') return data_home;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share";
+    return std::string();
+}
+
+STRING folder_path_from_posix(const std::string& posix) {
+    return make_normalised_path(system_path_from_posix(posix), PATH_FORM_FOLDER);
 }
 
 STRING special_location_path(const char* location) {
@@ -47,12 +69,20 @@ int32_t FILE_MANAGER::initialise(bool /*flag*/) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (initialisation_count_++ > 0) return 0;
     const std::string executable = executable_path();
-    if (executable.empty()) {
+    const std::string working = working_folder();
+    if (executable.empty() || working.empty() || !PATH_ITEM_WINDOWS::root_item()) {
         initialisation_count_ = 0;
+        items_.clear();
         return 1;
     }
-    locations_["application_executable"] = system_path_from_posix(executable);
-    locations_["application_root"] = system_path_from_posix(executable.substr(0, executable.rfind('/') + 1));
+    // Executables carry no extension here: the path is taken as a file.
+    items_[SYMBOL::intern("application_executable")] =
+        make_path_item(make_normalised_path(system_path_from_posix(executable), PATH_FORM_FILE));
+    items_[SYMBOL::intern("application_root")] =
+        make_path_item(folder_path_from_posix(executable.substr(0, executable.rfind('/') + 1)));
+    items_[SYMBOL::intern("working_root")] = make_path_item(folder_path_from_posix(working));
+    const std::string local_data = local_data_folder();
+    if (!local_data.empty()) items_[SYMBOL::intern("local_data_root")] = make_path_item(folder_path_from_posix(local_data));
     return 0;
 }
 
@@ -71,21 +101,39 @@ void FILE_MANAGER::shutdown_instance() {
     destroy_instance();
 }
 
+FILE_ITEM_REFERENCE FILE_MANAGER::get_special_item(SYMBOL location) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = items_.find(location);
+    return it == items_.end() ? FILE_ITEM_REFERENCE() : it->second;
+}
+
+void FILE_MANAGER::set_special_item(SYMBOL location, FILE_ITEM_REFERENCE item) {
+    FILE_ITEM_REFERENCE replaced;  // released outside the lock
+    std::lock_guard<std::mutex> lock(mutex_);
+    replaced = std::move(items_[location]);
+    items_[location] = std::move(item);
+}
+
 STRING FILE_MANAGER::get_special_path(const char* location) const {
     if (!location) return STRING();
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = locations_.find(std::string_view(location));
-    return it == locations_.end() ? STRING() : it->second;
+    const FILE_ITEM_REFERENCE item = get_special_item(SYMBOL::intern(location));
+    return item ? item->get_path() : STRING();
 }
 
 void FILE_MANAGER::set_special_path(const char* location, const STRING& path) {
     if (!location) return;
-    std::lock_guard<std::mutex> lock(mutex_);
+    const SYMBOL key = SYMBOL::intern(location);
     if (path.is_empty()) {
-        locations_.erase(std::string(location));
-    } else {
-        locations_[location] = path;
+        FILE_ITEM_REFERENCE removed;
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = items_.find(key);
+        if (it != items_.end()) {
+            removed = std::move(it->second);
+            items_.erase(it);
+        }
+        return;
     }
+    set_special_item(key, make_path_item(path));
 }
 
 }  // namespace vhcore

@@ -393,4 +393,7 @@ void SINGLE_THREADED_POOL::free_with_header(void* block) {
     if (block) free(static_cast<char*>(block) - header_size_);
 }
 
+void lock_free_list_push(LOCK_FREE_LIST_HEAD* head, void* node) { push(head, node); }
+void* lock_free_list_pop(LOCK_FREE_LIST_HEAD* head) { return pop(head); }
+
 }  // namespace vhcore

@@ -17,6 +17,12 @@ struct alignas(16) LOCK_FREE_LIST_HEAD {
     uint64_t sequence = 0;
 };
 
+// The pools' lock-free LIFO, shared with other free lists of fixed blocks. A
+// node's first 8 bytes hold the link while it is on the list; a node must
+// stay readable memory while another thread may still be popping it.
+void lock_free_list_push(LOCK_FREE_LIST_HEAD* head, void* node);
+void* lock_free_list_pop(LOCK_FREE_LIST_HEAD* head);
+
 class POOL_GROWTH_EVENT;
 
 class MEMORY_POOL {

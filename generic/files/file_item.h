@@ -1,0 +1,138 @@
+#pragma once
+// vhcore::FILE_ITEM: a file or folder, on disk or elsewhere, held through
+// counted references. Operations that can fail answer a status: 0 success,
+// 1 not possible (missing target, wrong kind, unsupported), any other value
+// the error of the layer below (an errno for disk items). Operations that
+// make an item answer a reference, empty on failure.
+#include <cstdint>
+#include <vector>
+
+#include "generic/core/reference_counted.h"
+#include "generic/core/string.h"
+#include "generic/dates/date_time.h"
+#include "generic/object/symbol.h"
+#include "generic/streams/stream.h"
+
+namespace vhcore {
+
+class FILE_ITEM;
+class FOLDER_LISTING;
+using FILE_ITEM_REFERENCE = REFERENCE_COUNTER<FILE_ITEM>;
+using FOLDER_LISTING_REFERENCE = REFERENCE_COUNTER<FOLDER_LISTING>;
+
+// Attribute bits.
+constexpr uint32_t FILE_ATTRIBUTE_READ_ONLY = 1;
+
+// Time selectors.
+constexpr int32_t FILE_TIME_CREATION = 0;
+constexpr int32_t FILE_TIME_MODIFICATION = 1;
+
+// Copy modes: overwrite; overwrite only an older target; never overwrite;
+// overwrite even a read-only target.
+constexpr int32_t COPY_MODE_OVERWRITE = 0;
+constexpr int32_t COPY_MODE_IF_NEWER = 1;
+constexpr int32_t COPY_MODE_NEVER_OVERWRITE = 2;
+constexpr int32_t COPY_MODE_OVERWRITE_READ_ONLY = 3;
+
+// Remove flags.
+constexpr uint32_t REMOVE_CONTENTS = 1;       // empty a folder first
+constexpr uint32_t REMOVE_ITEM = 3;           // the usual flags: a file, or a folder with its contents
+constexpr uint32_t REMOVE_KEEP_ITEM = 4;      // remove only the contents
+constexpr uint32_t REMOVE_READ_ONLY = 8;      // clear the read-only attribute first
+constexpr uint32_t REMOVE_TO_RECYCLE = 0x10;  // to the recycle bin, not deleted
+
+// Listing flags.
+constexpr uint32_t LIST_RECURSIVE = 1;
+constexpr uint32_t LIST_HIDDEN = 2;
+constexpr uint32_t LIST_NOT_SELF = 4;
+
+// Stream open modes: 1 keeps an existing file (output positioned at its end);
+// anything else creates or truncates.
+constexpr int32_t OPEN_MODE_REPLACE = 0;
+constexpr int32_t OPEN_MODE_KEEP = 1;
+
+class FILE_ITEM : public REFERENCE_COUNTED<FILE_ITEM> {
+public:
+    ~FILE_ITEM() override = default;
+
+    virtual STRING get_name() const = 0;       // without extension
+    virtual SYMBOL get_extension() const = 0;  // the item's type symbol
+    virtual STRING get_path() const = 0;       // a folder's ends with "\"
+    virtual bool is_folder() const = 0;
+    virtual bool is_file() const = 0;
+    virtual bool is_hidden() const = 0;
+    virtual bool is_root() const = 0;
+    virtual bool is_drive() const = 0;
+    virtual uint64_t get_size() const = 0;  // 0 for folders and missing files
+    // Sets or clears FILE_ATTRIBUTE_READ_ONLY in `attributes`, other bits kept.
+    virtual int32_t get_attributes(uint32_t& attributes) const = 0;
+    virtual int32_t set_attributes(uint32_t attributes) = 0;
+    // 0 when unknown.
+    virtual DATE_TIME get_modification_time(int32_t selector) const = 0;
+    virtual int32_t set_modification_time(int32_t selector, DATE_TIME date_time) = 0;
+    virtual FILE_ITEM_REFERENCE get_parent() const = 0;
+    // An empty name keeps the current one; the null symbol or "unchanged"
+    // keeps the current type.
+    virtual int32_t rename(const STRING& name, SYMBOL type) = 0;
+    virtual int32_t move_to(const STRING& name, SYMBOL type, FILE_ITEM* destination) = 0;
+    virtual FILE_ITEM_REFERENCE copy_to(const STRING& name, SYMBOL type, FILE_ITEM* destination, int32_t mode) = 0;
+    virtual int32_t remove(uint32_t flags) = 0;
+    // Sets the modification time to now.
+    virtual int32_t touch();
+    virtual INPUT_STREAM_REFERENCE open_input_stream() = 0;
+    virtual OUTPUT_STREAM_REFERENCE open_output_stream(int32_t mode) = 0;
+    // Releases both references first; on success both refer to one open file.
+    virtual int32_t open_read_write_streams(INPUT_STREAM_REFERENCE& input, OUTPUT_STREAM_REFERENCE& output,
+                                            int32_t mode) = 0;
+    virtual bool child_exists(const STRING& name, SYMBOL type) const = 0;
+    // The item a relative path names below this one ("..\" steps up, ".\"
+    // stays); an absolute path is looked up on disk. Empty when missing.
+    virtual FILE_ITEM_REFERENCE get_item_at_path(const STRING& relative_path) const;
+    virtual FILE_ITEM_REFERENCE get_child(const STRING& name, SYMBOL type) const = 0;
+    // Adds the matching children to `listing` (made when empty).
+    virtual int32_t list_children(const STRING& pattern, SYMBOL type, FOLDER_LISTING_REFERENCE& listing,
+                                  uint32_t flags) const = 0;
+    // The existing child, or a new folder ("container") or empty file.
+    virtual FILE_ITEM_REFERENCE create_child(const STRING& name, SYMBOL type) = 0;
+
+    // Shared bodies for every kind of item.
+
+    // With LIST_RECURSIVE: lists this folder's subfolders and runs
+    // list_children on each with the same arguments. First non-zero status.
+    int32_t list_recursively(const STRING& pattern, SYMBOL type, FOLDER_LISTING_REFERENCE& listing,
+                             uint32_t flags) const;
+    // Removes every child (hidden ones included) with `flags`; first non-zero
+    // status, the walk goes on after an error.
+    int32_t remove_children(uint32_t flags) const;
+    // Copies this file into the destination folder through the streams,
+    // keeping its times; empty when nothing was copied.
+    FILE_ITEM_REFERENCE copy_file_to(const STRING& name, SYMBOL type, FILE_ITEM* destination, int32_t mode) const;
+    // Copies this folder with its contents into the destination folder.
+    FILE_ITEM_REFERENCE copy_folder_to(const STRING& name, FILE_ITEM* destination, int32_t mode) const;
+    // The whole text of a child file, read with a text reader of the
+    // encoding (TEXT_ENCODING words). 1 when the child or its stream cannot
+    // be had, else the reader's result (file_item_text.cpp).
+    int32_t read_child_text(const STRING& name, SYMBOL type, STRING& out, int32_t encoding) const;
+};
+
+// The result of list_children: every item found, in order, and the same
+// items split into files and folders. Each list holds one reference per item.
+class FOLDER_LISTING : public REFERENCE_COUNTED<FOLDER_LISTING> {
+public:
+    explicit FOLDER_LISTING(size_t capacity = 32);
+    ~FOLDER_LISTING() override = default;
+
+    void add(FILE_ITEM* item, bool is_folder);
+    void clear();
+    size_t get_count() const { return items_.size(); }
+    const std::vector<FILE_ITEM_REFERENCE>& items() const { return items_; }
+    const std::vector<FILE_ITEM_REFERENCE>& files() const { return files_; }
+    const std::vector<FILE_ITEM_REFERENCE>& folders() const { return folders_; }
+
+private:
+    std::vector<FILE_ITEM_REFERENCE> items_;
+    std::vector<FILE_ITEM_REFERENCE> files_;
+    std::vector<FILE_ITEM_REFERENCE> folders_;
+};
+
+}  // namespace vhcore
