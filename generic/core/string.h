@@ -184,6 +184,11 @@ public:
     STRING left_of_iterator(STRING_ITERATOR at) const;
     STRING substring_from_iterator(STRING_ITERATOR at) const;
 
+    // ---- comparison ignoring letter case (paths, names): true for the same
+    // handle or texts that are equal ignoring case; differs is the opposite.
+    static bool equals(const STRING& a, const STRING& b);
+    static bool differs(const STRING& a, const STRING& b) { return !equals(a, b); }
+
     // ---- comparison with a literal
     bool equals_literal(STRING_LITERAL text) const;
     // True when this STRING begins with the literal, compared as

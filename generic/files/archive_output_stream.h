@@ -3,6 +3,7 @@
 // into the entry's sizes. The archive writer stacks them so that the lowest
 // (selector 0) sees the stored bytes, the highest (selector 1) the bytes as
 // the caller wrote them; an entry stored plain has one stream, selector 2.
+// A size counts up to the furthest position written.
 #include "generic/files/archive_item.h"
 #include "generic/streams/stream.h"
 
@@ -19,15 +20,21 @@ public:
     int64_t get_size() const override;
     int64_t get_position() const override;
     int32_t seek(int64_t position) override;
+    // Nothing written yet: nothing to push (a compressor below may refuse to
+    // flush before its first byte).
+    int32_t flush() override;
+    // Refused once the archive was finished: the directory lies behind.
     int64_t write(const void* buffer, int64_t length) override;
 
 protected:
     // `start`, with an unknown start taken as 0.
     int64_t origin() const { return start == vhcore::STREAM_POSITION_UNKNOWN ? 0 : start; }
+    bool archive_closed() const;
 
     vhcore::REFERENCE_COUNTER<ARCHIVE_ITEM> item;
     int32_t counter;
     int64_t start;
+    bool wrote = false;
 };
 
 }  // namespace vhapplication

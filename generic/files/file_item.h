@@ -5,12 +5,14 @@
 // the error of the layer below (an errno for disk items). Operations that
 // make an item answer a reference, empty on failure.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "generic/core/reference_counted.h"
 #include "generic/core/string.h"
 #include "generic/dates/date_time.h"
 #include "generic/object/symbol.h"
+#include "generic/streams/memory_buffer.h"
 #include "generic/streams/stream.h"
 
 namespace vhcore {
@@ -104,6 +106,45 @@ public:
     // Removes every child (hidden ones included) with `flags`; first non-zero
     // status, the walk goes on after an error.
     int32_t remove_children(uint32_t flags) const;
+    // With LIST_RECURSIVE the recursion lists this item's subfolders (not the
+    // hidden ones) and runs list_children on each.
+
+    // Child operations: get_child / create_child of the name and type, then
+    // the operation on the child.
+    uint64_t get_child_size(const STRING& name, SYMBOL type) const;        // 0 when missing
+    FILE_ITEM_REFERENCE get_child_item(const STRING& name) const;          // the child folder
+    FILE_ITEM_REFERENCE create_child_item(const STRING& name);             // made or existing folder
+    bool child_folder_exists(const STRING& name) const;
+    INPUT_STREAM_REFERENCE open_child_input_stream(const STRING& name, SYMBOL type) const;
+    OUTPUT_STREAM_REFERENCE create_child_output_stream(const STRING& name, SYMBOL type, int32_t mode);
+    // 1 with both references empty when the child cannot be made.
+    int32_t create_child_read_write_streams(const STRING& name, SYMBOL type, INPUT_STREAM_REFERENCE& input,
+                                            OUTPUT_STREAM_REFERENCE& output, int32_t mode);
+    int32_t remove_child_item(const STRING& name, SYMBOL type, uint32_t flags) const;  // 0 when missing
+    int32_t rename_child(const STRING& name, SYMBOL type, const STRING& new_name, SYMBOL new_type) const;
+    int32_t move_child_to(const STRING& name, SYMBOL type, const STRING& new_name, SYMBOL new_type,
+                          FILE_ITEM* destination) const;
+    // 0 when a copy was made, else 1.
+    int32_t copy_child_to(const STRING& name, SYMBOL type, const STRING& new_name, SYMBOL new_type,
+                          FILE_ITEM* destination, int32_t mode) const;
+    // Removes the children of a type, `flags` serving as listing and remove
+    // flags; first non-zero status.
+    int32_t remove_children_matching(SYMBOL type, uint32_t flags) const;
+    // Copies every child into the destination folder: the listing's status
+    // when listing failed, else 1 when any copy made nothing, else 0.
+    int32_t copy_children_to(FILE_ITEM* destination, int32_t mode) const;
+    // Paths compared ignoring letter case.
+    static bool same_path(const FILE_ITEM& a, const FILE_ITEM& b);
+    static bool different_path(const FILE_ITEM& a, const FILE_ITEM& b) { return !same_path(a, b); }
+    // As get_item_at_path, creating every missing folder on the way and the
+    // last component as a folder or an empty file by its type.
+    FILE_ITEM_REFERENCE create_item_at_path(const STRING& relative_path);
+
+private:
+    static FILE_ITEM_REFERENCE walk_relative_path(FILE_ITEM* from, const STRING& relative_path, bool create);
+
+public:
+
     // Copies this file into the destination folder through the streams,
     // keeping its times; empty when nothing was copied.
     FILE_ITEM_REFERENCE copy_file_to(const STRING& name, SYMBOL type, FILE_ITEM* destination, int32_t mode) const;
@@ -125,6 +166,12 @@ public:
     void add(FILE_ITEM* item, bool is_folder);
     void clear();
     size_t get_count() const { return items_.size(); }
+    size_t get_file_count() const { return files_.size(); }
+    // Item / file n (one more reference); empty past the end.
+    FILE_ITEM_REFERENCE get_item(size_t n) const;
+    FILE_ITEM_REFERENCE get_file(size_t n) const;
+    // Takes item n of all items out of every list; past the end: nothing.
+    void remove_at(size_t n);
     const std::vector<FILE_ITEM_REFERENCE>& items() const { return items_; }
     const std::vector<FILE_ITEM_REFERENCE>& files() const { return files_; }
     const std::vector<FILE_ITEM_REFERENCE>& folders() const { return folders_; }
@@ -134,5 +181,54 @@ private:
     std::vector<FILE_ITEM_REFERENCE> files_;
     std::vector<FILE_ITEM_REFERENCE> folders_;
 };
+
+// Forwards every operation to the wrapped item. Without one it answers
+// nothing: empty items, streams, name and path, the type ".", false, 0, 1
+// for the attribute and time setters, and 0 with no effect for rename,
+// move_to, remove, open_read_write_streams and list_children.
+class FILE_ITEM_ADAPTER : public FILE_ITEM {
+public:
+    explicit FILE_ITEM_ADAPTER(FILE_ITEM_REFERENCE wrapped_item) : wrapped(std::move(wrapped_item)) {}
+    ~FILE_ITEM_ADAPTER() override = default;
+
+    STRING get_name() const override;
+    SYMBOL get_extension() const override;
+    STRING get_path() const override;
+    bool is_folder() const override;
+    bool is_file() const override;
+    bool is_hidden() const override;
+    bool is_root() const override;
+    bool is_drive() const override;
+    uint64_t get_size() const override;
+    int32_t get_attributes(uint32_t& attributes) const override;
+    int32_t set_attributes(uint32_t attributes) override;
+    DATE_TIME get_modification_time(int32_t selector) const override;
+    int32_t set_modification_time(int32_t selector, DATE_TIME date_time) override;
+    FILE_ITEM_REFERENCE get_parent() const override;
+    int32_t rename(const STRING& name, SYMBOL type) override;
+    int32_t move_to(const STRING& name, SYMBOL type, FILE_ITEM* destination) override;
+    FILE_ITEM_REFERENCE copy_to(const STRING& name, SYMBOL type, FILE_ITEM* destination, int32_t mode) override;
+    int32_t remove(uint32_t flags) override;
+    int32_t touch() override;
+    INPUT_STREAM_REFERENCE open_input_stream() override;
+    OUTPUT_STREAM_REFERENCE open_output_stream(int32_t mode) override;
+    int32_t open_read_write_streams(INPUT_STREAM_REFERENCE& input, OUTPUT_STREAM_REFERENCE& output,
+                                    int32_t mode) override;
+    bool child_exists(const STRING& name, SYMBOL type) const override;
+    FILE_ITEM_REFERENCE get_item_at_path(const STRING& relative_path) const override;
+    FILE_ITEM_REFERENCE get_child(const STRING& name, SYMBOL type) const override;
+    int32_t list_children(const STRING& pattern, SYMBOL type, FOLDER_LISTING_REFERENCE& listing,
+                          uint32_t flags) const override;
+    FILE_ITEM_REFERENCE create_child(const STRING& name, SYMBOL type) override;
+
+    FILE_ITEM* get_wrapped() const { return wrapped.get(); }
+
+protected:
+    FILE_ITEM_REFERENCE wrapped;
+};
+
+// The buffer copies go through: 65536 bytes from the heap.
+constexpr int64_t COPY_BUFFER_SIZE = 65536;
+REFERENCE_COUNTER<MEMORY_BUFFER> make_copy_buffer();
 
 }  // namespace vhcore

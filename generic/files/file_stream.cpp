@@ -167,4 +167,8 @@ int64_t FILE_OUTPUT_STREAM_TEMPLATE::write(const void* buffer, int64_t length) {
     return static_cast<int64_t>(put);
 }
 
+void FILE_OUTPUT_STREAM_TEMPLATE::abandon_replacement() {
+    if (file_) file_->write_failed = true;
+}
+
 }  // namespace vhcore

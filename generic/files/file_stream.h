@@ -64,6 +64,9 @@ public:
     int32_t flush() override;
     // Short writes leave errno, or 'sner' without one, in `status`.
     int64_t write(const void* buffer, int64_t length) override;
+    // Gives up a save by replacement: the temporary file is removed when the
+    // file closes and the target keeps its old content.
+    void abandon_replacement();
 
 private:
     FILE_POINTER_REFERENCE file_;

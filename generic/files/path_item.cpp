@@ -449,11 +449,14 @@ int32_t PATH_ITEM_LIBC::open_read_write_streams(INPUT_STREAM_REFERENCE& input, O
     return 0;
 }
 
+// A file has no children: joined to a file's path, a name would only name a
+// sibling whose name begins with the file's.
 bool PATH_ITEM_LIBC::child_exists(const STRING& name, SYMBOL type) const {
-    return path_exists(join_path(path_, name, type));
+    return is_folder() && path_exists(join_path(path_, name, type));
 }
 
 FILE_ITEM_REFERENCE PATH_ITEM_LIBC::get_child(const STRING& name, SYMBOL type) const {
+    if (!is_folder()) return FILE_ITEM_REFERENCE();
     if (type == file_item_constants().folder_type && name.is_empty()) return FILE_ITEM_REFERENCE();
     const STRING child = join_path(path_, name, type);
     if (child.is_empty()) return FILE_ITEM_REFERENCE();
@@ -508,6 +511,7 @@ int32_t PATH_ITEM_LIBC::list_children(const STRING& pattern, SYMBOL type, FOLDER
 }
 
 FILE_ITEM_REFERENCE PATH_ITEM_LIBC::create_child(const STRING& name, SYMBOL type) {
+    if (!is_folder()) return FILE_ITEM_REFERENCE();
     const STRING child = join_path(path_, name, type);
     if (child.is_empty()) return FILE_ITEM_REFERENCE();
     const std::string existing = system_call_path(child);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "generic/core/unicode.h"
 #include "generic/object/symbol_manager.h"
 
 namespace vhcore {
@@ -70,6 +71,17 @@ void collapse_parent_steps(std::string& s) {
     }
 }
 
+// Characters that no file name may hold.
+constexpr std::string_view kInvalidNameCharacters = ":/\\\"*?><|[]";
+
+// Position of the dot that starts the extension in the last component, npos
+// when it has none. A leading dot starts a name (".profile"), not an
+// extension, so that stem and type join back into the same name.
+size_t extension_dot(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view::npos : dot;
+}
+
 std::string_view file_name_view(std::string_view s) {
     if (!s.empty() && s.back() == '\\') s.remove_suffix(1);
     const size_t separator = s.rfind('\\');
@@ -89,6 +101,11 @@ const FILE_ITEM_CONSTANTS& file_item_constants() {
         SYMBOL::intern("container"),
         SYMBOL::intern("."),
         SYMBOL::intern("unchanged"),
+        SYMBOL::intern(".cfg"),
+        SYMBOL::intern(".rtf"),
+        SYMBOL::intern(".tmp"),
+        SYMBOL::intern(".txt"),
+        SYMBOL::intern(".xml"),
     };
     return constants;
 }
@@ -189,11 +206,65 @@ SYMBOL get_path_extension_symbol(const STRING& path) {
     if (path.is_empty()) return k.no_extension_type;
     if (path.view().back() == '\\') return k.folder_type;
     const std::string_view name = file_name_view(path.view());
-    const size_t dot = name.rfind('.');
-    // A leading dot starts a name (".profile"), not an extension: stem and
-    // extension must join back into the same name.
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return k.no_extension_type;
+    const size_t dot = extension_dot(name);
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return k.no_extension_type;
     return get_symbol_manager().find_or_add(name.substr(dot));
+}
+
+STRING set_path_extension(const STRING& path, SYMBOL type) {
+    const FILE_ITEM_CONSTANTS& k = file_item_constants();
+    if (type == k.unchanged_type || type == k.any_type || type == k.all_files_type ||
+        type == get_path_extension_symbol(path)) {
+        return path;
+    }
+    std::string_view base = path.view();
+    if (path != k.root_path && path != k.current_folder_path) {
+        if (!base.empty() && base.back() == '\\') {
+            base.remove_suffix(1);
+        } else {
+            const std::string_view name = file_name_view(base);
+            const size_t dot = extension_dot(name);
+            if (dot != std::string_view::npos) base = base.substr(0, base.size() - name.size() + dot);
+        }
+    }
+    std::string result(base);
+    if (type == k.folder_type) {
+        result.push_back('\\');
+    } else if (type != k.no_extension_type) {
+        result.append(type.get_name().view());
+    }
+    return to_string(result);
+}
+
+STRING make_valid_file_name(const STRING& name) {
+    std::string text(name.view());
+    bool changed = false;
+    for (char& c : text) {
+        if (kInvalidNameCharacters.find(c) != std::string_view::npos) {
+            c = '_';
+            changed = true;
+        }
+    }
+    return changed ? to_string(text) : name;
+}
+
+bool is_valid_file_name(const STRING& name) {
+    static const char* const kReservedNames[] = {
+        "CON",  "PRN",  "AUX",  "CLOCK$", "NUL",  "COM0", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8",
+        "COM9", "LPT0", "LPT1", "LPT2",   "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", ".",    "..",
+    };
+    const std::string_view text = name.view();
+    if (text.empty()) return false;
+    if (name.character_count() == 1) {
+        if (kInvalidNameCharacters.find(text.front()) != std::string_view::npos) return false;
+        if (is_white_space_character(utf8_decode_code_point(text.data(), 0))) return false;
+    } else if (text.find_first_of(kInvalidNameCharacters) != std::string_view::npos) {
+        return false;
+    }
+    for (const char* reserved : kReservedNames) {
+        if (compare_utf8_ignore_case(text.data(), reserved, -1, static_cast<int32_t>(text.size()), -1) == 0) return false;
+    }
+    return true;
 }
 
 }  // namespace vhcore

@@ -28,6 +28,12 @@ struct FILE_ITEM_CONSTANTS {
     SYMBOL folder_type;          // "container"
     SYMBOL no_extension_type;    // ".": files without extension
     SYMBOL unchanged_type;       // "unchanged": keep the current type
+    // Extensions that other parts name files with.
+    SYMBOL cfg_type;
+    SYMBOL rtf_type;
+    SYMBOL tmp_type;
+    SYMBOL txt_type;
+    SYMBOL xml_type;
 };
 const FILE_ITEM_CONSTANTS& file_item_constants();
 
@@ -67,5 +73,16 @@ STRING get_file_stem(const STRING& path);
 // "container" for a folder path, "." when the last component has no
 // extension, else the extension with its dot (".xml"; no case folding).
 SYMBOL get_path_extension_symbol(const STRING& path);
+// The path with its type changed: "container" makes it a folder path, "."
+// drops the extension, an extension replaces the current one. "unchanged",
+// "*", "file" and the path's own type leave it as it is.
+STRING set_path_extension(const STRING& path, SYMBOL type);
+
+// Each of : / \ " * ? > < | [ ] replaced by "_".
+STRING make_valid_file_name(const STRING& name);
+// False for the empty name, a name holding one of the characters above, a
+// single white-space character, and the reserved device names ("CON",
+// "nul", "Com1", ...) and "." / "..", compared whole and ignoring case.
+bool is_valid_file_name(const STRING& name);
 
 }  // namespace vhcore

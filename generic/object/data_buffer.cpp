@@ -13,7 +13,7 @@
 #include "generic/streams/base_n.h"
 #include "generic/streams/stream_reading.h"
 #include "generic/streams/stream_values.h"
-#include "generic/streams/zstd_block.h"
+#include "generic/compression/zstd_block.h"
 
 namespace vhcore {
 

@@ -300,7 +300,11 @@ public:
 private:
     static constexpr uint8_t BUILT_IN_KIND_LIMIT = 28;
     struct EMBEDDED;
-    std::unique_ptr<EMBEDDED> embedded_;
+    // The built-in traits are made once and never destroyed: values held by
+    // other singletons can still be released after this manager's exit
+    // handler has run, and they must find their traits intact.
+    static EMBEDDED& built_in();
+    EMBEDDED* embedded_;
     const TYPED_TRAITS* by_kind_[BUILT_IN_KIND_LIMIT] = {};
 };
 

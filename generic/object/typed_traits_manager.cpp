@@ -1,7 +1,7 @@
-#include <new>
-
 #include "generic/object/property_record.h"
 #include "generic/object/typed_traits.h"
+
+#include <new>
 
 namespace vhcore {
 
@@ -22,7 +22,13 @@ struct TYPED_TRAITS_MANAGER::EMBEDDED {
     DATE_TIME_TYPED_TRAITS date_time_traits;
 };
 
-TYPED_TRAITS_MANAGER::TYPED_TRAITS_MANAGER() : embedded_(new EMBEDDED) {
+TYPED_TRAITS_MANAGER::EMBEDDED& TYPED_TRAITS_MANAGER::built_in() {
+    alignas(EMBEDDED) static unsigned char storage[sizeof(EMBEDDED)];
+    static EMBEDDED* const made = new (storage) EMBEDDED;
+    return *made;
+}
+
+TYPED_TRAITS_MANAGER::TYPED_TRAITS_MANAGER() : embedded_(&built_in()) {
     const EMBEDDED& e = *embedded_;
     const TYPED_TRAITS* const all[] = {&e.null_traits,     &e.bool_traits,   &e.int_traits,    &e.unsigned_traits,
                                        &e.int64_traits,    &e.uint64_traits, &e.float_traits,  &e.double_traits,

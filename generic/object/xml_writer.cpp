@@ -285,13 +285,7 @@ STRING escape_xml_text(const STRING& text) {
 }
 
 void set_attribute_value(XML_ATTRIBUTE_LIST& attributes, const STRING& name, const STRING& value) {
-    for (XML_ATTRIBUTE& attribute : attributes) {
-        if (attribute.name == name) {
-            attribute.value = value;
-            return;
-        }
-    }
-    attributes.push_back({name, value});
+    attributes.set_attribute_value(name, value);
 }
 
 void set_attribute_value(XML_ATTRIBUTE_LIST& attributes, SYMBOL name, const STRING& value) {

@@ -62,7 +62,12 @@ int64_t OUTPUT_STREAM_ADAPTER::get_physical_position() const {
     return physical == STREAM_POSITION_UNKNOWN ? wrapped->get_position() : physical;
 }
 
-int32_t OUTPUT_STREAM_ADAPTER::flush() { return wrapped ? wrapped->flush() : STREAM_STATUS_NOT_POSSIBLE; }
+int32_t OUTPUT_STREAM_ADAPTER::flush() {
+    if (!wrapped) return STREAM_STATUS_NOT_POSSIBLE;
+    const int32_t result = wrapped->flush();
+    status = wrapped->status;
+    return result;
+}
 
 int64_t OUTPUT_STREAM_ADAPTER::write(const void* buffer, int64_t length) {
     if (!wrapped) {

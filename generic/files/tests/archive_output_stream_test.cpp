@@ -11,23 +11,21 @@ using vhcore::OUTPUT_STREAM_REFERENCE;
 using vhcore::REFERENCE_COUNTER;
 using vhcore::testing::BYTES_OUTPUT_STREAM;
 
-class TEST_ARCHIVE : public PACKED_ARCHIVE {
-public:
-    explicit TEST_ARCHIVE(OUTPUT_STREAM_REFERENCE s) : stream(std::move(s)) {}
-    int64_t get_stream_position() const override { return stream->get_position(); }
-    OUTPUT_STREAM_REFERENCE stream;
-};
+PACKED_ARCHIVE* make_archive(OUTPUT_STREAM_REFERENCE stream) {
+    auto* archive = new PACKED_ARCHIVE();
+    archive->output = std::move(stream);
+    return archive;
+}
 
 REFERENCE_COUNTER<ARCHIVE_ITEM> make_item(PACKED_ARCHIVE* archive) {
-    REFERENCE_COUNTER<ARCHIVE_ITEM> item(new ARCHIVE_ITEM());
-    item->archive = REFERENCE_COUNTER<PACKED_ARCHIVE>(archive);
-    return item;
+    return REFERENCE_COUNTER<ARCHIVE_ITEM>(
+        new ARCHIVE_ITEM(REFERENCE_COUNTER<PACKED_ARCHIVE>(archive), "entry", vhcore::SYMBOL::intern(".txt")));
 }
 
 TEST(ArchiveOutputStream, SelectorsCountIntoTheItemSizes) {
     auto* file = new BYTES_OUTPUT_STREAM();
     OUTPUT_STREAM_REFERENCE keep(file);
-    auto item = make_item(new TEST_ARCHIVE(keep));
+    auto item = make_item(make_archive(keep));
     const struct {
         int32_t selector;
         int64_t stored, content;
@@ -61,7 +59,7 @@ TEST(ArchiveOutputStream, StackedEntryRecordsEndWhenDestroyed) {
     auto* file = new BYTES_OUTPUT_STREAM();
     OUTPUT_STREAM_REFERENCE keep(file);
     keep->write("HDR", 3);
-    auto* archive = new TEST_ARCHIVE(keep);
+    auto* archive = make_archive(keep);
     auto item = make_item(archive);
     {
         OUTPUT_STREAM_REFERENCE stored(new ARCHIVE_OUTPUT_STREAM(keep, item, 0));
@@ -73,24 +71,39 @@ TEST(ArchiveOutputStream, StackedEntryRecordsEndWhenDestroyed) {
         content->write("0123456789", 10);
         EXPECT_EQ(item->content_size, 10);
         EXPECT_EQ(item->stored_size, 0);
-        archive->end_position = -1;
+        archive->write_cursor = -1;
     }
     EXPECT_EQ(item->stored_size, 10);
     EXPECT_EQ(archive->current_entry_stream, nullptr);
-    EXPECT_EQ(archive->end_position, 13);
+    EXPECT_EQ(archive->write_cursor, 13);
 }
 
 TEST(ArchiveOutputStream, CountsEntriesBeyondTwoGigabytes) {
     auto* file = new BYTES_OUTPUT_STREAM();
     file->pretend = true;
     OUTPUT_STREAM_REFERENCE keep(file);
-    auto item = make_item(new TEST_ARCHIVE(keep));
+    auto item = make_item(make_archive(keep));
     ARCHIVE_OUTPUT_STREAM out(keep, item, 2);
     const char byte = 0;
     const int64_t huge = int64_t{3} << 30;  // counted, never touched
     EXPECT_EQ(out.write(&byte, huge), huge);
     EXPECT_EQ(item->stored_size, huge);
     EXPECT_EQ(item->content_size, huge);
+}
+
+// Once the archive is finished its directory lies where the stream stands:
+// an entry stream still held must not write over it.
+TEST(ArchiveOutputStream, RefusesWritesAfterTheArchiveClosed) {
+    auto* file = new BYTES_OUTPUT_STREAM();
+    OUTPUT_STREAM_REFERENCE keep(file);
+    auto* archive = make_archive(keep);
+    auto item = make_item(archive);
+    ARCHIVE_OUTPUT_STREAM out(keep, item, 2);
+    EXPECT_EQ(out.flush(), 0);  // nothing written: nothing to push
+    archive->output.reset();
+    EXPECT_EQ(out.write("abc", 3), 0);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_TRUE(file->data.empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 namespace vhcore {
 namespace {
 
+using testing::ScopedEnvironment;
 using testing::TEMP_TREE;
 
 std::string str(const STRING& s) { return std::string(s.view()); }
@@ -85,8 +86,8 @@ TEST_F(PathItemTest, ListingFiltersByTypeAndHidesDotNames) {
     EXPECT_EQ(list(k().no_extension_type, 0), (Names{"README"}));
     EXPECT_EQ(list(k().all_files_type, 0), (Names{"README", "a.xml", "notes.xmlx"}));
     EXPECT_EQ(list(type(".xml"), LIST_RECURSIVE), (Names{"a.xml", "sub\\b.xml"}));
-    EXPECT_EQ(list(type(".xml"), LIST_RECURSIVE | LIST_HIDDEN),
-              (Names{".cache\\c.xml", ".hidden.xml", "a.xml", "sub\\b.xml"}));
+    // Hidden files are listed at every level, hidden folders are not entered.
+    EXPECT_EQ(list(type(".xml"), LIST_RECURSIVE | LIST_HIDDEN), (Names{".hidden.xml", "a.xml", "sub\\b.xml"}));
 
     FOLDER_LISTING_REFERENCE listing;
     ASSERT_EQ(tree.item()->list_children(STRING("?.XML"), k().any_type, listing, 0), 0);
@@ -409,27 +410,6 @@ TEST_F(PathItemTest, MovesWithinAndAcrossFileSystems) {
     EXPECT_FALSE(other.exists("stuck.txt"));
 }
 
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (had_) {
-            setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 TEST_F(PathItemTest, RecycledItemsGoToTheTrashOrStay) {
     tree.make_folder("xdg");
@@ -464,6 +444,8 @@ TEST_F(PathItemTest, RecycledItemsGoToTheTrashOrStay) {
 }
 
 TEST(FileManagerItemsTest, SpecialItemsAndTheRootItem) {
+    TEMP_TREE home;
+    testing::TEMP_USER_FOLDERS folders(home);
     FILE_MANAGER::create_instance();
     FILE_MANAGER* manager = FILE_MANAGER::get_instance_pointer();
     ASSERT_EQ(manager->initialise(false), 0);

@@ -85,5 +85,44 @@ TEST(PathTextTest, StemAndTypeJoinBackIntoTheName) {
     EXPECT_NE(get_path_extension_symbol(STRING("x.XML")), get_path_extension_symbol(STRING("x.xml")));
 }
 
+TEST(PathTextTest, RulesTheRestOfTheSystemReliesOn) {
+    struct Case {
+        const char* operation;
+        std::string answer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"normalise", str(make_normalised_path(STRING("C:/a/./b/../c"), PATH_FORM_AUTOMATIC)), "C:\\a\\c\\"},
+        {"combine", str(combine_paths(STRING("C:\\a\\b\\"), STRING("..\\..\\c.txt"))), "C:\\c.txt"},
+        {"parent", str(get_parent_path(STRING("C:\\"))), "\\"},
+        {"extension", str(set_path_extension(STRING("C:\\gfx\\kits\\"), type(".cvf"))), "C:\\gfx\\kits.cvf"},
+        {"extension", str(set_path_extension(STRING("C:\\gfx\\k.png"), type(".cvf"))), "C:\\gfx\\k.cvf"},
+        {"extension", str(set_path_extension(STRING("C:\\k.png"), type("container"))), "C:\\k\\"},
+        {"extension", str(set_path_extension(STRING("C:\\k.png"), type("."))), "C:\\k"},
+        {"extension", str(set_path_extension(STRING("C:\\k.png"), type("unchanged"))), "C:\\k.png"},
+        {"extension", str(set_path_extension(STRING("C:\\k.png"), type("file"))), "C:\\k.png"},
+        {"extension", str(set_path_extension(STRING("\\"), type(".cvf"))), "\\.cvf"},
+        {"extension", str(set_path_extension(STRING("x\\.profile"), type(".cvf"))), "x\\.profile.cvf"},
+        {"file name", str(get_file_name(STRING("C:\\"))), "C:"},
+        {"file name", str(get_file_name(STRING("\\"))), ""},
+        {"valid name", str(make_valid_file_name(STRING("a:b/c\\d\"e*f?g>h<i|j[k]"))), "a_b_c_d_e_f_g_h_i_j_k_"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.answer, c.expected) << c.operation;
+
+    for (const char* name : {"", "nul", "Com1", "a:b", " ", "\xE2\x80\x8B", "?", ".", "..", "clock$", "LPT0"}) {
+        EXPECT_FALSE(is_valid_file_name(STRING(name))) << name;
+    }
+    for (const char* name : {"CON.txt", "inner space", "aux1", "x", "COM10"}) {
+        EXPECT_TRUE(is_valid_file_name(STRING(name))) << name;
+    }
+}
+
+TEST(PathTextTest, StringsEqualIgnoringCase) {
+    EXPECT_TRUE(STRING::equals(STRING("C:\\Data\\Ä.txt"), STRING("c:\\data\\ä.TXT")));
+    EXPECT_TRUE(STRING::differs(STRING("a"), STRING("b")));
+    const STRING same("x");
+    EXPECT_FALSE(STRING::differs(same, same));
+}
+
 }  // namespace
 }  // namespace vhcore

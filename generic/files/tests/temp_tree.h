@@ -60,4 +60,43 @@ private:
     std::string root_;
 };
 
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (had_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// Points the user's folders (home, XDG data, documents, pictures, public)
+// into a temporary tree, so that the file manager's start-up stays there.
+class TEMP_USER_FOLDERS {
+public:
+    explicit TEMP_USER_FOLDERS(const TEMP_TREE& tree)
+        : home_("HOME", tree.root()),
+          data_("XDG_DATA_HOME", tree.posix("data")),
+          documents_("XDG_DOCUMENTS_DIR", tree.posix("Documents")),
+          pictures_("XDG_PICTURES_DIR", tree.posix("Pictures")),
+          public_("XDG_PUBLICSHARE_DIR", tree.posix("Public")) {}
+
+private:
+    ScopedEnvironment home_, data_, documents_, pictures_, public_;
+};
+
 }  // namespace vhcore::testing

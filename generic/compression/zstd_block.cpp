@@ -1,4 +1,4 @@
-#include "generic/streams/zstd_block.h"
+#include "generic/compression/zstd_block.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "generic/streams/zstd_block.h"
+#include "generic/compression/zstd_block.h"
 
 namespace vhcompression {
 namespace {

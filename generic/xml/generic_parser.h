@@ -1,0 +1,42 @@
+#pragma once
+// vhxml::GENERIC_PARSER reads any well-formed XML document into a plain tree
+// of records, one per element (see GENERIC_ELEMENT_NODE for their form):
+// 'name', 'atrs', then 'elem' (child records) and 'text' when present.
+#include <deque>
+#include <memory>
+
+#include "generic/object/generic_element_node.h"
+#include "generic/object/property_record.h"
+#include "generic/object/symbol.h"
+#include "generic/xml/xml_parser.h"
+
+namespace vhcore {
+class BASE_SYMBOL_MANAGER;
+}
+
+namespace vhapplication {
+// The resource type whose XML files are read by the generic parser.
+extern const vhcore::SYMBOL XML_GENERIC_RECORD_RESOURCE_TYPE;
+}  // namespace vhapplication
+
+namespace vhxml {
+
+class GENERIC_PARSER : public XML_PARSER {
+public:
+    // Attribute names are interned in `symbols` (the global table when null).
+    explicit GENERIC_PARSER(vhcore::BASE_SYMBOL_MANAGER* symbols = nullptr);
+    ~GENERIC_PARSER() override;
+
+    void start_element(const vhcore::STRING& name, const ATTRIBUTES& attributes) override;
+    void character_data(const vhcore::STRING& text) override;
+    void end_element(const vhcore::STRING& name) override;
+
+    // The root element's record, set when the root element ends.
+    vhcore::RECORD result;
+
+private:
+    std::deque<std::unique_ptr<GENERIC_ELEMENT_NODE>> open_elements_;  // innermost last
+    vhcore::BASE_SYMBOL_MANAGER* symbols_;
+};
+
+}  // namespace vhxml

@@ -1,0 +1,177 @@
+#include "generic/xml/xml_parser.h"
+
+#include <expat.h>
+
+#include "generic/files/file_item.h"
+#include "generic/logging/log_manager.h"
+#include "generic/memory/size_class_allocator.h"
+#include "generic/streams/stream.h"
+
+namespace vhxml {
+
+using vhcore::STRING;
+
+vhcore::LOG_CHANNEL_DEFINITION xml_parser_log_channel("XML_PARSER_CHANNEL", 0xE8, vhcore::LOG_LEVEL_ALL,
+                                                      &vhcore::root_log_channel);
+
+namespace {
+
+// expat's small blocks come from the pooled "Multi Threaded C Allocator".
+const XML_Memory_Handling_Suite g_memory_suite = {
+    &vhcore::c_allocator_curl_malloc,
+    &vhcore::c_allocator_resize,
+    &vhcore::c_allocator_free,
+};
+
+XML_PARSER* owner(void* user_data) { return static_cast<XML_PARSER*>(user_data); }
+
+void XMLCALL start_handler(void* user_data, const XML_Char* name, const XML_Char** attributes) {
+    owner(user_data)->on_start_element(name, attributes);
+}
+void XMLCALL end_handler(void* user_data, const XML_Char* name) { owner(user_data)->on_end_element(name); }
+void XMLCALL text_handler(void* user_data, const XML_Char* text, int length) {
+    owner(user_data)->on_character_data(text, length);
+}
+void XMLCALL comment_handler(void* user_data, const XML_Char* text) { owner(user_data)->on_comment(text); }
+
+const vhcore::SYMBOL& xml_extension() {
+    static const vhcore::SYMBOL symbol = vhcore::SYMBOL::intern(".xml");
+    return symbol;
+}
+
+}  // namespace
+
+XML_PARSER::XML_PARSER() {
+    parser_ = XML_ParserCreate_MM(nullptr, &g_memory_suite, nullptr);
+    if (!parser_) return;
+    XML_SetUserData(parser_, this);
+    XML_SetElementHandler(parser_, &start_handler, &end_handler);
+    XML_SetCharacterDataHandler(parser_, &text_handler);
+    // No external entity handler: external entities and DTD parts stay unread.
+    XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+}
+
+XML_PARSER::~XML_PARSER() {
+    if (parser_) XML_ParserFree(parser_);
+}
+
+void XML_PARSER::on_start_element(const char* name, const char** attributes) {
+    if (stop_message_) return;
+    if (++depth_ > MAXIMUM_DEPTH) {
+        stop_parsing("elements nested too deeply");
+        return;
+    }
+    start_element(STRING(name), ATTRIBUTES(attributes));
+}
+
+void XML_PARSER::on_end_element(const char* name) {
+    if (stop_message_) return;
+    --depth_;
+    end_element(STRING(name));
+}
+
+void XML_PARSER::on_character_data(const char* text, int length) {
+    if (stop_message_) return;
+    character_data(STRING(text, length));
+}
+
+void XML_PARSER::on_comment(const char* text) {
+    if (stop_message_) return;
+    comment(STRING(text));
+}
+
+void XML_PARSER::stop_parsing(const char* message) {
+    if (stop_message_ || !parser_) return;
+    stop_message_ = message;
+    XML_StopParser(parser_, XML_FALSE);
+}
+
+bool XML_PARSER::parse(const char* chunk, int32_t length, bool is_final) {
+    if (!parser_) {
+        last_error_ = ERROR_NO_PARSER;
+        return false;
+    }
+    if (!chunk || length < 0) length = 0;
+    if (report_comments) XML_SetCommentHandler(parser_, &comment_handler);
+    if (XML_Parse(parser_, chunk, length, is_final ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) {
+        last_error_ = ERROR_NONE;
+        return true;
+    }
+    fail(chunk, length);
+    return false;
+}
+
+void XML_PARSER::fail(const char* chunk, int32_t length) {
+    const int32_t line = static_cast<int32_t>(XML_GetCurrentLineNumber(parser_));
+    STRING message;
+    if (stop_message_) {
+        last_error_ = ERROR_STOPPED;
+        message = STRING(stop_message_);
+    } else {
+        const XML_Error code = XML_GetErrorCode(parser_);
+        last_error_ = static_cast<int32_t>(code);
+        message = STRING(XML_ErrorString(code));
+    }
+    if (should_delete_on_error) {
+        VHCORE_LOG(xml_parser_log_channel, vhcore::LOG_LEVEL_DEBUG,
+                   "There was an XML error and should_delete_on_error was set so bailing out and deleting the XML");
+        return;
+    }
+    int offset = 0;
+    int size = 0;
+    const char* buffer = XML_GetInputContext(parser_, &offset, &size);
+    if (!buffer) offset = size = 0;
+    STRING context;
+    if (offset >= length) {
+        context = STRING("error offset invalid - corrupted buffer?");
+    } else if (chunk[0] == 0) {
+        context = STRING("string invalid - garbage buffer?");
+    } else if (size > offset) {
+        context = STRING(buffer + offset, size - offset);
+    }
+    report_error(message, context, line);
+}
+
+bool XML_PARSER::read_stream(vhcore::INPUT_STREAM& stream) {
+    // A few zero bytes past the chunk, as expat's callers traditionally keep.
+    char buffer[CHUNK_SIZE + 8] = {};
+    for (;;) {
+        int64_t count = stream.read(buffer, CHUNK_SIZE);
+        if (count < 0) count = 0;
+        const bool is_final = count == 0;
+        if (!parse(buffer, static_cast<int32_t>(count), is_final)) return false;
+        if (is_final) break;
+    }
+    // A read that broke off is no complete document, even when what came
+    // before it happened to be well formed.
+    return stream.status == vhcore::STREAM_STATUS_GOOD || stream.status == vhcore::STREAM_STATUS_SHORT_READ;
+}
+
+bool XML_PARSER::parse_stream(vhcore::INPUT_STREAM* stream, const STRING& name) {
+    if (!stream) return false;
+    source_name = name;
+    return read_stream(*stream);
+}
+
+bool XML_PARSER::parse_file(vhcore::FILE_ITEM* item) {
+    if (!item) return false;
+    vhcore::INPUT_STREAM_REFERENCE stream = item->open_input_stream();
+    if (!stream) return false;
+    source_name = item->get_name().concatenate(item->get_extension().get_name());
+    // A failed read never removes the file, whatever should_delete_on_error
+    // says: the file is the user's, and a parse error does not make it
+    // worthless.
+    return read_stream(*stream);
+}
+
+bool XML_PARSER::parse_folder_child(vhcore::FILE_ITEM* folder, const STRING& name) {
+    return parse_folder_child(folder, name, xml_extension());
+}
+
+bool XML_PARSER::parse_folder_child(vhcore::FILE_ITEM* folder, const STRING& name, vhcore::SYMBOL type) {
+    if (!folder) return false;
+    vhcore::FILE_ITEM_REFERENCE child = folder->get_child(name, type);
+    return parse_file(child.get());
+}
+
+}  // namespace vhxml
