@@ -150,8 +150,10 @@ const char* false_name() {
 // The shared names exist from start-up.
 [[maybe_unused]] const bool shared_names_made = (true_name(), false_name(), true);
 
+// What at_mutable hands out for a missing index: one per thread, so two
+// threads writing through it never share it.
 JSON_VALUE& scratch_value() {
-    static JSON_VALUE value;
+    static thread_local JSON_VALUE value;
     return value;
 }
 

@@ -157,8 +157,18 @@ FOUR_CHAR_CODE text_to_property_code(const STRING& text) {
         return vhcore::string_to_four_char_code(text);
     }
     // A long name nothing registers keeps one code for the rest of the run.
+    // Its hash may equal a code that already names something: the symbol
+    // still takes the code, but the code keeps naming what it named, so
+    // writing it back out gives the registered name.
     const SYMBOL added = symbols.find_or_add(text);
-    if (!added.has_code()) symbols.register_code(added, added.get_hash());
+    if (!added.has_code()) {
+        SYMBOL holder;
+        if (symbols.find_by_code(added.get_hash(), holder) && !(holder == added)) {
+            added.set_code(added.get_hash());
+        } else {
+            symbols.register_code(added, added.get_hash());
+        }
+    }
     return added.get_code();
 }
 

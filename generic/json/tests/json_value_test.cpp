@@ -146,6 +146,9 @@ TEST(JsonValue, ContainerAccessOutOfRange) {
     scratch.set_int32(9);
     EXPECT_TRUE(JSON_VALUE(int32_t{3}).at_mutable(0).is_null());  // reset for the next miss
     EXPECT_EQ(array.size(), 2u);
+    JSON_VALUE* other_thread_scratch = nullptr;
+    std::thread([&] { other_thread_scratch = &array.at_mutable(7); }).join();
+    EXPECT_NE(other_thread_scratch, &array.at_mutable(7));  // one per thread
 
     array.erase_at(0);
     array.erase_at(7);

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "generic/core/farmhash.h"
 #include "generic/core/string_cache.h"
 #include "generic/files/file_item_typed_traits.h"
 #include "generic/files/file_manager.h"
 #include "generic/object/data_buffer.h"
 #include "generic/object/property_record.h"
+#include "generic/object/symbol_manager.h"
 #include "generic/object/xml_writer.h"
 #include "generic/xml/record_parser.h"
 #include "generic/xml/record_parser_context.h"
@@ -228,6 +230,18 @@ TEST(RecordParserContext, FolderPathsStayInsideKnownFolders) {
 
 // A "set_var" inside another ends the recording early; the end tag of the
 // outer one must then close nothing, or the root would end before its time.
+TEST(RecordParserContext, LongUnregisteredNameLeavesARegisteredCodeAlone) {
+    vhcore::SYMBOL_MANAGER& symbols = vhcore::get_symbol_manager();
+    const char* long_name = "a_long_name_that_no_table_registers";
+    const FOUR_CHAR_CODE hash = vhcore::farmhash_hash32(long_name, std::strlen(long_name));
+    symbols.register_code(symbols.find_or_add("registered_first"), hash);
+
+    EXPECT_EQ(text_to_property_code(STRING(long_name)), hash);
+    vhcore::SYMBOL holder;
+    ASSERT_TRUE(symbols.find_by_code(hash, holder));
+    EXPECT_STREQ(holder.c_str(), "registered_first");
+}
+
 TEST(RecordParserContext, NestedSetVarIsAnError) {
     const std::string xml =
         R"(<record><record id="in"><set_var name="a"><set_var name="b"><integer value="1"/></set_var>)"
