@@ -41,7 +41,9 @@ function(corvane_module name)
   if(NOT srcs)
     # A service whose first sources have not been written yet.
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${srcs} "// no sources yet\n")
+    if(NOT EXISTS ${srcs})  # rewriting it would relink everything on each configure
+      file(WRITE ${srcs} "// no sources yet\n")
+    endif()
   endif()
   add_library(${name} OBJECT ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -80,8 +80,10 @@ void THREAD_WINDOWS::set_idle_priority(bool idle) {
 }
 
 bool THREAD_WINDOWS::wait_with_message_pump() {
-    if (state() == THREAD_STATE_FINISHED || thread_id_ == 0) return true;
+    if (thread_id_ == 0) return true;
     if (thread_id_ == get_current_thread_id()) return false;  // would never end
+    // A finished body does not mean a finished thread: its thread-exit
+    // clean-up may still be running, so join whenever there is a handle.
     // Only waiters and the destructor take this lock, never the thread itself.
     std::lock_guard<std::mutex> lock(join_mutex_);
     if (joined_) return true;

@@ -1,0 +1,64 @@
+#include "generic/application/toolkit_application.h"
+
+#include "generic/application/settings_manager.h"
+#include "generic/dates/four_char_code.h"
+#include "generic/files/file_manager.h"
+#include "generic/system/system_information.h"
+#include "generic/object/typed_value.h"
+#include "generic/threads/event.h"
+#include "generic/xml/parser_variables.h"
+
+namespace vhtoolkit {
+
+void toolkit_settings_hook() {
+    vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer();
+    if (!settings) return;
+    const vhcore::SYMBOL ui_folder = vhcore::SYMBOL::intern("ui_folder");
+    const vhcore::STRING folders[] = {vhcore::STRING("default"), vhcore::get_platform_name().to_lower(false)};
+    for (const vhcore::STRING& folder : folders) {
+        const vhcore::STRING path =
+            vhcore::STRING("settings\\").concatenate(folder).concatenate("\\global_settings.xml");
+        vhcore::FILE_ITEM_REFERENCE item = vhcore::get_special_item_at_path(ui_folder, path);
+        if (item) settings->add_application_settings_file(item.get());
+    }
+}
+
+APPLICATION::APPLICATION() {
+    setup.settings_change_mode = 0;
+    setup.store_channel_settings = true;
+    setup.settings_hook = &toolkit_settings_hook;
+}
+
+void APPLICATION::startup() {
+    vhapplication::APPLICATION_INFO::initialise(setup);
+    services_started_ = true;
+    vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer();
+    if (!settings) return;
+    const vhcore::SYMBOL reset =
+        vhcore::SYMBOL::intern_with_code("reset_preferences", vhcore::make_four_char_code("resp"));
+    if (settings->get_bool_or_default(reset, false, false)) settings->clear_stored_settings();
+    settings->remove_setting(reset, true);
+}
+
+void APPLICATION::shutdown() {
+    if (!services_started_) return;
+    services_started_ = false;
+    vhapplication::APPLICATION_INFO::shutdown();
+}
+
+vhapplication::APPLICATION::MAIN_LOOP_RET APPLICATION::main_loop(const vhapplication::UPDATE_INFO&) {
+    process_application_thread_actions();
+    if (vhcore::EVENT_MANAGER* events = vhcore::EVENT_MANAGER::get_instance_pointer()) events->process_events();
+    MAIN_LOOP_RET result;
+    result.quit = exit_requested();
+    result.wait_milliseconds = pass_wait_milliseconds;
+    if (result.quit) {
+        vhcore::TYPED_VALUE value(vhcore::STRING("true"));
+        vhxml::VARIABLE_MANAGER::get_instance().set_variable(vhcore::SYMBOL::intern("is_shutting_down"), value, false);
+    }
+    return result;
+}
+
+void APPLICATION::system_loop(const vhapplication::UPDATE_INFO& info) { vhapplication::APPLICATION::system_loop(info); }
+
+}  // namespace vhtoolkit

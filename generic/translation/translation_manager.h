@@ -1,0 +1,186 @@
+#pragma once
+// The one object that owns the language the program shows: the formatter and
+// modifier registries, the grammar word tables, the loaded texts and the
+// settings that govern them.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "generic/core/reference_counted.h"
+#include "generic/core/singleton.h"
+#include "generic/core/string.h"
+#include "generic/object/symbol.h"
+#include "generic/streams/stream.h"
+#include "generic/translation/translatable.h"
+#include "generic/translation/translation.h"
+
+namespace vhtranslation {
+
+// Grammar help for the loaded language.
+class LANGUAGE_HELPER : public vhcore::REFERENCE_COUNTED<LANGUAGE_HELPER> {
+public:
+    ~LANGUAGE_HELPER() override = default;
+    virtual int32_t get_plural_form(int64_t number) const = 0;
+    virtual bool has_number_words() const = 0;
+};
+
+class ITALIAN_LANGUAGE_HELPER final : public LANGUAGE_HELPER {
+public:
+    int32_t get_plural_form(int64_t number) const override;
+    bool has_number_words() const override { return true; }
+};
+
+class RUSSIAN_LANGUAGE_HELPER final : public LANGUAGE_HELPER {
+public:
+    int32_t get_plural_form(int64_t number) const override;
+    bool has_number_words() const override { return false; }
+};
+
+// The helper of a language name ("italian", "russian"); none for the others.
+vhcore::REFERENCE_COUNTER<LANGUAGE_HELPER> make_language_helper(const vhcore::SYMBOL& language);
+
+// Locale code of a language name; "en_GB" for an unknown one.
+vhcore::STRING get_locale_code(const vhcore::STRING& language);
+// Index of a known language (0 to 23), -1 for an unknown one.
+int32_t get_language_index(const vhcore::STRING& language);
+// The 24 known language names in index order.
+const std::vector<vhcore::SYMBOL>& get_known_language_symbols();
+
+// Word before or after a placeholder: word key -> grammar form -> text.
+using WORD_TABLE = std::map<vhcore::SYMBOL, std::map<int32_t, vhcore::STRING>>;
+
+struct TRANSLATION_ROW {
+    uint32_t id = 0;
+    int32_t variant = 0;
+    TRANSLATION_ENTRY* entry = nullptr;
+};
+
+// Debug word bits.
+enum TRANSLATION_DEBUG_FLAGS : uint32_t {
+    TRANSLATION_DEBUG_SHOW_ID = 1,
+    TRANSLATION_DEBUG_SHOW_FORM = 2,
+    TRANSLATION_DEBUG_COUNT_USAGE = 4,
+    TRANSLATION_DEBUG_PSEUDO = 8,
+};
+
+struct TRANSLATION_MANAGER_IMP {
+    std::map<vhcore::SYMBOL, FORMATTER_REFERENCE> modifiers;
+    std::map<vhcore::SYMBOL, FORMATTER_REFERENCE> formatters;
+    WORD_TABLE prefix_words;
+    WORD_TABLE suffix_words;
+    // Read by rendering threads while a loader may switch it.
+    std::atomic<vhcore::SYMBOL> current_language{vhcore::SYMBOL()};
+    vhcore::SYMBOL requested_language;
+    std::vector<TRANSLATION_ROW> table;
+    std::vector<TRANSLATION_ROW> pending;
+    std::set<std::string, std::less<>> hidden_languages;
+    std::vector<TRANSLATION_ENTRY*> loaded_entries;
+    std::map<uint32_t, uint32_t> usage;
+    vhcore::REFERENCE_COUNTER<LANGUAGE_HELPER> language_helper;
+    vhcore::INPUT_STREAM* base_cache_stream = nullptr;     // one reference held
+    vhcore::INPUT_STREAM* changes_cache_stream = nullptr;  // one reference held
+    // Guards the table, the entries, the streams, the usage map and the helper.
+    mutable std::recursive_mutex lock;
+    uint64_t loaded_text_count = 0;
+    int64_t maximum_texts = -1;
+    std::atomic<uint32_t> flags{0};
+    uint32_t preferred_variant = 1;
+    uint16_t use_clock = 0;
+    uint8_t preload_all = 1;
+    uint8_t table_sorted = 1;
+    uint8_t no_language_files = 0;
+    uint8_t right_to_left = 0;
+};
+
+class TRANSLATION_MANAGER : public vhcore::MANUAL_SINGLETON<TRANSLATION_MANAGER> {
+public:
+    using FORMATTER_REGISTRATION = void (*)();
+    struct CREATION_ARGUMENTS {
+        vhcore::SYMBOL requested_language;
+        FORMATTER_REGISTRATION register_formatters = nullptr;
+        bool no_language_files = false;
+    };
+
+    TRANSLATION_MANAGER();
+    virtual ~TRANSLATION_MANAGER();
+
+    // Makes the singleton and registers the plain string formatter and the
+    // application's formatters.
+    static TRANSLATION_MANAGER* create(const CREATION_ARGUMENTS& arguments);
+    static void destroy();
+
+    // Formatters and modifiers are registered before other threads render texts.
+    void register_formatter(const FORMATTER_REFERENCE& formatter);
+    void register_modifier(const vhcore::SYMBOL& name, const FORMATTER_REFERENCE& modifier);
+    FORMATTER_REFERENCE find_formatter(const vhcore::SYMBOL& key) const;
+    FORMATTER_REFERENCE find_modifier(const vhcore::SYMBOL& name) const;
+    bool has_formatter(const vhcore::SYMBOL& key) const;
+
+    static TRANSLATION make_translation(const vhcore::STRING& template_text);
+
+    // The loaded language; the null symbol while none is loaded.
+    vhcore::SYMBOL get_language() const { return imp_.current_language.load(std::memory_order_acquire); }
+    // Switches the language and its helper under the manager's lock; the
+    // texts, word tables and modifiers are the loader's to refill.
+    void set_language(const vhcore::SYMBOL& language);
+    vhcore::REFERENCE_COUNTER<LANGUAGE_HELPER> get_language_helper() const;
+
+    uint32_t get_debug_flags() const { return imp_.flags.load(std::memory_order_relaxed); }
+    void set_debug_flags(uint32_t flags) { imp_.flags.store(flags, std::memory_order_relaxed); }
+    uint32_t get_preferred_variant() const { return imp_.preferred_variant; }
+
+    // Grammar word of a key and form; the empty STRING when missing.
+    const vhcore::STRING& find_prefix_word(const vhcore::SYMBOL& key, int32_t form) const;
+    const vhcore::STRING& find_suffix_word(const vhcore::SYMBOL& key, int32_t form) const;
+
+    bool is_language_allowed(const vhcore::STRING& name) const;
+    bool is_right_to_left() const { return imp_.right_to_left != 0; }
+
+    // Table of texts and look-up by id (translation_table.cpp).
+    TRANSLATION get_translation(uint32_t id);
+
+    // Loading operations. They take the manager's lock, so look-ups on other
+    // threads wait for a language being loaded instead of searching a table
+    // that is being changed.
+    TRANSLATION_ENTRY* add_text_entry(int32_t id, const vhcore::STRING& text, int32_t variant);
+    TRANSLATION_ENTRY* add_stream_entry(uint32_t id, int32_t offset, uint8_t selector, uint8_t keep,
+                                        int32_t variant);
+    void finish_table();
+    // Take over the reference (stream is left null), releasing the former one.
+    void set_base_stream(vhcore::INPUT_STREAM_REFERENCE& stream);
+    void set_changes_stream(vhcore::INPUT_STREAM_REFERENCE& stream);
+    void preload(uint32_t count);
+    void load_entry(TRANSLATION_ENTRY* entry);
+    void clear_texts();
+    size_t get_translation_count() const;
+    // The ids looked up so far with usage counting on, and their counts.
+    uint32_t get_usage_count(uint32_t id) const;
+
+    // Reads a language text file (UTF-8, or UTF-16 with a byte-order mark)
+    // into the table and the word tables; answers the reader's status
+    // (language_text_file.cpp).
+    int32_t read_language_text(const vhcore::INPUT_STREAM_REFERENCE& stream);
+
+    TRANSLATION_MANAGER_IMP& get_imp() { return imp_; }
+    const TRANSLATION_MANAGER_IMP& get_imp() const { return imp_; }
+
+private:
+    // Lets texts parsed while the manager exists find its modifiers.
+    class RESOLVER final : public MODIFIER_RESOLVER {
+    public:
+        explicit RESOLVER(const TRANSLATION_MANAGER& owner) : owner_(owner) {}
+        FORMATTER* find_modifier(const vhcore::SYMBOL& name) const override;
+
+    private:
+        const TRANSLATION_MANAGER& owner_;
+    };
+
+    TRANSLATION_MANAGER_IMP imp_;
+    RESOLVER resolver_{*this};
+};
+
+}  // namespace vhtranslation
