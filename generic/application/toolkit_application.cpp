@@ -1,6 +1,7 @@
 #include "generic/application/toolkit_application.h"
 
 #include "generic/application/settings_manager.h"
+#include "generic/application/settings_manager_handler.h"
 #include "generic/dates/four_char_code.h"
 #include "generic/files/file_manager.h"
 #include "generic/system/system_information.h"
@@ -30,6 +31,8 @@ APPLICATION::APPLICATION() {
 }
 
 void APPLICATION::startup() {
+    // Made first, so the main thread listens before any setting is posted.
+    if (!SETTINGS_MANAGER_HANDLER::exists()) SETTINGS_MANAGER_HANDLER::create_instance();
     vhapplication::APPLICATION_INFO::initialise(setup);
     services_started_ = true;
     vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer();
@@ -43,6 +46,7 @@ void APPLICATION::startup() {
 void APPLICATION::shutdown() {
     if (!services_started_) return;
     services_started_ = false;
+    SETTINGS_MANAGER_HANDLER::destroy_instance();
     vhapplication::APPLICATION_INFO::shutdown();
 }
 

@@ -2,28 +2,13 @@
 
 #include "generic/streams/buffered_stream.h"
 #include "generic/streams/segment_stream.h"
+#include "generic/streams/stream_values.h"
 
 namespace vhcore {
 
 namespace {
 
 constexpr uint8_t HEADER_VERSION_WRITTEN = 3;
-
-template <class T>
-T read_little_endian(INPUT_STREAM& stream) {
-    unsigned char bytes[sizeof(T)] = {};
-    stream.read(bytes, sizeof(T));
-    T value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) value = static_cast<T>(value | static_cast<T>(T(bytes[i]) << (8 * i)));
-    return value;
-}
-
-template <class T>
-void write_little_endian(OUTPUT_STREAM& stream, T value) {
-    unsigned char bytes[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-    stream.write(bytes, sizeof(T));
-}
 
 }  // namespace
 
