@@ -4,6 +4,7 @@
 #include "generic/application/main_loop.h"
 #include "generic/application/settings_manager.h"
 #include "generic/core/clock.h"
+#include "generic/files/linked_list_file.h"
 #include "generic/startup/core_startup.h"
 
 namespace vhapplication {
@@ -16,6 +17,13 @@ namespace {
 std::atomic<bool> thread_running{false};
 std::atomic<uint64_t> g_thread_id{0};
 std::atomic<APPLICATION_THREAD*> the_thread{nullptr};
+
+// File linked lists belong to the program's logic thread, which is the
+// application thread once it runs.
+[[maybe_unused]] const bool g_llist_thread_test_installed = [] {
+    vhcore::set_file_llist_thread_test(&is_main_thread);
+    return true;
+}();
 
 }  // namespace
 

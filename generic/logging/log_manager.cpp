@@ -205,7 +205,11 @@ uint32_t log_channel_submit(LOG_CHANNEL* channel, LOG_ENTRY* entry) {
     return log_entry_dispatch(entry);
 }
 
-void break_if_debugger_present() { vhplatform::break_into_debugger(); }
+int32_t break_if_debugger_present() {
+    if (!vhplatform::is_debugger_present()) return 0;
+    vhplatform::break_into_debugger();
+    return 1;
+}
 
 // ---- the manager
 

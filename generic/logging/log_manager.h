@@ -66,7 +66,9 @@ void log_channel_register(LOG_CHANNEL* channel);
 bool is_log_channel_enabled(const LOG_CHANNEL* channel, int32_t level);
 // Takes the entry; answers the handlers' result flags.
 uint32_t log_channel_submit(LOG_CHANNEL* channel, LOG_ENTRY* entry);
-void break_if_debugger_present();
+// Stops in an attached debugger at the caller; answers non-zero when one is
+// attached, 0 (and does nothing) otherwise.
+int32_t break_if_debugger_present();
 
 // A channel object that constructs and registers itself, for static channels:
 //   static LOG_CHANNEL_DEFINITION jobs_channel("JOBS_CHANNEL", 0xE8, 1, &root_log_channel);

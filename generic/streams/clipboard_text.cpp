@@ -5,6 +5,8 @@
 
 namespace vhcore {
 
+bool clipboard_has_text() { return vhplatform::is_clipboard_unicode_text_available(); }
+
 bool get_clipboard_text(STRING& text) {
     if (!vhplatform::is_clipboard_unicode_text_available() || !vhplatform::open_clipboard()) return false;
     const char16_t* data = vhplatform::get_clipboard_unicode_text();
@@ -14,8 +16,8 @@ bool get_clipboard_text(STRING& text) {
     return data != nullptr;
 }
 
-bool set_clipboard_text(const STRING& text) {
-    if (text.is_empty() || !vhplatform::open_clipboard()) return false;
+void set_clipboard_text(const STRING& text) {
+    if (text.is_empty() || !vhplatform::open_clipboard()) return;
     if (vhplatform::empty_clipboard()) {
         const STRING windows_lines = text.replace_all("\n", 1, "\r\n", 2, CASE_MODE_EXACT);
         const int32_t units = utf8_utf16_length(windows_lines.c_str(), windows_lines.length());
@@ -25,7 +27,7 @@ bool set_clipboard_text(const STRING& text) {
             if (!vhplatform::set_clipboard_unicode_text(block)) vhplatform::free_clipboard_block(block);
         }
     }
-    return vhplatform::close_clipboard();
+    vhplatform::close_clipboard();
 }
 
 }  // namespace vhcore

@@ -11,6 +11,7 @@
 #include "generic/files/tests/temp_tree.h"
 #include "generic/logging/log_entry.h"
 #include "generic/logging/log_manager.h"
+#include "generic/logging/tests/log_capture.h"
 
 using namespace vhcore;
 
@@ -275,35 +276,20 @@ namespace {
 
 LOG_CHANNEL_DEFINITION g_json_test_channel("json_test_CHANNEL", LOG_ENABLED, LOG_LEVEL_DEBUG, &root_log_channel);
 
-class CAPTURING_HANDLER : public LOG_HANDLER {
-public:
-    explicit CAPTURING_HANDLER(std::shared_ptr<std::vector<std::string>> texts) : texts_(std::move(texts)) {}
-    uint32_t write_entry(LOG_ENTRY* entry) override {
-        STRING_BUILDER text;
-        log_entry_append_text_to(entry, text);
-        texts_->push_back(std::string(entry->function) + "|" + std::string(text.view()));
-        return 0;
-    }
-    bool accepts_entry(LOG_ENTRY*) override { return true; }
-
-private:
-    std::shared_ptr<std::vector<std::string>> texts_;
-};
-
 }  // namespace
 
 TEST(JsonText, LogEntries) {
-    auto texts = std::make_shared<std::vector<std::string>>();
-    ASSERT_EQ(log_manager_start_nested(), 0);
-    log_manager_add_handler(new CAPTURING_HANDLER(texts));
+    vhcore::testing::LOG_CAPTURE capture({.with_function = true});
+    ASSERT_TRUE(capture.started());
     const JSON_VALUE value = object_of({{"k", JSON_VALUE(true)}});
     log_formatted_JSON(g_json_test_channel, "Settings", value, LOG_LEVEL_NORMAL);
     log_formatted_JSON(g_json_test_channel, nullptr, value, LOG_LEVEL_NORMAL);
     log_formatted_JSON(g_json_test_channel, "filtered", value, LOG_LEVEL_ALL);
-    log_manager_stop_nested();
-    ASSERT_EQ(texts->size(), 2u);
-    EXPECT_EQ((*texts)[0], "log_formatted_JSON|Settings:\n{\n    \"k\": true\n}");
-    EXPECT_EQ((*texts)[1], "log_formatted_JSON|{\n    \"k\": true\n}");
+    capture.stop();
+    const auto texts = capture.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "log_formatted_JSON|Settings:\n{\n    \"k\": true\n}");
+    EXPECT_EQ(texts[1], "log_formatted_JSON|{\n    \"k\": true\n}");
 
     LOG_ENTRY* entry = log_entry_begin(log_entry_allocate(), __FILE__, __LINE__, "test", 0, LOG_LEVEL_DEBUG);
     log_append_text(entry, "Applied rule: ");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "generic/streams/clipboard_text.h"
@@ -28,11 +29,44 @@ protected:
 };
 
 TEST_F(ClipboardText, LineFeedsTravelAsCarriageReturnLineFeed) {
-    EXPECT_TRUE(set_clipboard_text(STRING("first\nsecond \xC3\xA9")));
+    set_clipboard_text(STRING("first\nsecond \xC3\xA9"));
     EXPECT_EQ(clipboard_units(), u"first\r\nsecond \u00E9");
     STRING text;
     EXPECT_TRUE(get_clipboard_text(text));
     EXPECT_EQ(text, "first\nsecond \xC3\xA9");
+}
+
+void put_units(const std::u16string& units) {
+    ASSERT_TRUE(vhplatform::open_clipboard());
+    vhplatform::empty_clipboard();
+    char16_t* block = vhplatform::allocate_clipboard_block(units.size() + 1);
+    std::copy(units.c_str(), units.c_str() + units.size() + 1, block);
+    ASSERT_TRUE(vhplatform::set_clipboard_unicode_text(block));
+    vhplatform::close_clipboard();
+}
+
+// Every CR goes on the way in, also a lone one; every LF gains a CR on the
+// way out, also one that already follows a CR.
+TEST_F(ClipboardText, LineEndRules) {
+    EXPECT_FALSE(clipboard_has_text());
+    put_units(u"a\r\nb\rc");
+    EXPECT_TRUE(clipboard_has_text());
+    STRING text;
+    EXPECT_TRUE(get_clipboard_text(text));
+    EXPECT_EQ(text, "a\nbc");
+
+    const struct {
+        const char* text;
+        std::u16string units;
+    } cases[] = {
+        {"a\nb", u"a\r\nb"},
+        {"a\r\nb", u"a\r\r\nb"},
+        {"\xF0\x9F\x98\x80!", u"\U0001F600!"},  // two units for one character
+    };
+    for (const auto& c : cases) {
+        set_clipboard_text(STRING(c.text));
+        EXPECT_EQ(clipboard_units(), c.units) << c.text;
+    }
 }
 
 TEST_F(ClipboardText, NothingToGetLeavesTheTextAlone) {
@@ -48,24 +82,24 @@ TEST_F(ClipboardText, NothingToGetLeavesTheTextAlone) {
 
 TEST_F(ClipboardText, EmptyTextOrClosedClipboardChangesNothing) {
     set_clipboard_text(STRING("before"));
-    EXPECT_FALSE(set_clipboard_text(STRING()));
+    set_clipboard_text(STRING());
+    EXPECT_EQ(clipboard_units(), u"before");
     vhplatform::set_clipboard_faults({.open = true});
-    EXPECT_FALSE(set_clipboard_text(STRING("after")));
+    set_clipboard_text(STRING("after"));
+    vhplatform::set_clipboard_faults({.empty = true});
+    set_clipboard_text(STRING("after"));
     vhplatform::set_clipboard_faults({});
     EXPECT_EQ(clipboard_units(), u"before");
 }
 
-// A refused block is freed (the sanitizer build would see a leak), and the
-// answer is that of closing the clipboard.
-TEST_F(ClipboardText, RefusedTextStillAnswersTheClose) {
+// A refused block is freed (the sanitizer build would see a leak) and the
+// clipboard is left empty and closed.
+TEST_F(ClipboardText, RefusedTextLeavesTheClipboardEmpty) {
+    set_clipboard_text(STRING("before"));
     vhplatform::set_clipboard_faults({.set = true});
-    EXPECT_TRUE(set_clipboard_text(STRING("lost")));
+    set_clipboard_text(STRING("lost"));
     vhplatform::set_clipboard_faults({});
-    EXPECT_EQ(clipboard_units(), u"<none>");
-
-    vhplatform::set_clipboard_faults({.empty = true, .close = true});
-    EXPECT_FALSE(set_clipboard_text(STRING("kept out")));
-    vhplatform::set_clipboard_faults({});
+    EXPECT_FALSE(vhplatform::close_clipboard());  // not left open
     EXPECT_EQ(clipboard_units(), u"<none>");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the threads tests: a thread that runs calls on demand, and a log
-// handler that keeps the text of every entry.
+// Helpers of the threads tests: a thread that runs calls on demand, and the
+// log capture.
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -9,8 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "generic/core/string_builder.h"
-#include "generic/logging/log_manager.h"
+#include "generic/logging/tests/log_capture.h"
 
 namespace threads_test {
 
@@ -60,41 +59,7 @@ private:
     std::thread thread_;
 };
 
-class CAPTURE_HANDLER : public vhcore::LOG_HANDLER {
-public:
-    explicit CAPTURE_HANDLER(std::shared_ptr<std::vector<std::string>> texts, std::shared_ptr<std::mutex> mutex)
-        : texts_(std::move(texts)), mutex_(std::move(mutex)) {}
-    uint32_t write_entry(vhcore::LOG_ENTRY* entry) override {
-        vhcore::STRING_BUILDER text;
-        vhcore::log_entry_append_text_to(entry, text);
-        std::lock_guard<std::mutex> lock(*mutex_);
-        texts_->emplace_back(text.view());
-        return 0;
-    }
-    bool accepts_entry(vhcore::LOG_ENTRY*) override { return true; }
-
-private:
-    std::shared_ptr<std::vector<std::string>> texts_;
-    std::shared_ptr<std::mutex> mutex_;
-};
-
 // Runs the log manager with a capturing handler for its lifetime.
-class LOG_CAPTURE {
-public:
-    LOG_CAPTURE() {
-        vhcore::log_manager_start_nested();
-        vhcore::log_manager_add_handler(new CAPTURE_HANDLER(texts_, mutex_));
-    }
-    ~LOG_CAPTURE() { vhcore::log_manager_stop_nested(); }
-
-    std::vector<std::string> texts() const {
-        std::lock_guard<std::mutex> lock(*mutex_);
-        return *texts_;
-    }
-
-private:
-    std::shared_ptr<std::vector<std::string>> texts_ = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<std::mutex> mutex_ = std::make_shared<std::mutex>();
-};
+using LOG_CAPTURE = vhcore::testing::LOG_CAPTURE;
 
 }  // namespace threads_test
