@@ -134,8 +134,6 @@ TRANSLATION_MANAGER* TRANSLATION_MANAGER::create(const CREATION_ARGUMENTS& argum
     return manager;
 }
 
-void TRANSLATION_MANAGER::destroy() { destroy_instance(); }
-
 void TRANSLATION_MANAGER::register_formatter(const FORMATTER_REFERENCE& formatter) {
     if (!formatter) return;
     imp_.formatters[make_formatter_key(formatter->get_type().get_name(), formatter->get_name().get_name())] =

@@ -105,12 +105,29 @@ public:
         bool no_language_files = false;
     };
 
+    // The application's creation arguments, the same three fields. Only
+    // made by naming the type, so `create({})` stays the bare creation.
+    struct APPLICATION_ARGUMENTS : CREATION_ARGUMENTS {
+        APPLICATION_ARGUMENTS(vhcore::SYMBOL requested, FORMATTER_REGISTRATION registration, bool no_files)
+            : CREATION_ARGUMENTS{requested, registration, no_files} {}
+    };
+
     TRANSLATION_MANAGER();
     virtual ~TRANSLATION_MANAGER();
 
-    // Makes the singleton and registers the plain string formatter and the
-    // application's formatters.
+    // Bare creation, for tools and tests that register only what they use:
+    // replaces any manager and registers the plain string formatter and the
+    // given formatters.
     static TRANSLATION_MANAGER* create(const CREATION_ARGUMENTS& arguments);
+    // The application's creation: makes the singleton when there is none and
+    // registers every formatter (number formatters; the application's, else
+    // the generic date ones; the plain string formatter), the typed traits,
+    // the language resource types and the user's language folder options,
+    // then takes the arguments and the settings. Loads no language.
+    // (language_startup.cpp)
+    static TRANSLATION_MANAGER* create(const APPLICATION_ARGUMENTS& arguments);
+    // Writes the usage ranking when counting was asked for, then deletes the
+    // singleton. (language_startup.cpp)
     static void destroy();
 
     // Formatters and modifiers are registered before other threads render texts.

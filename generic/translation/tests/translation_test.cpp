@@ -8,6 +8,7 @@
 #include "generic/logging/log_manager.h"
 
 #include "generic/translation/tests/translation_test_support.h"
+#include "generic/logging/tests/log_capture.h"
 
 using namespace translation_test;
 using vhtranslation::TRANSLATION;
@@ -218,31 +219,16 @@ TEST_F(TEMPLATES, NestedFormattingEnds) {
     EXPECT_EQ(text.view(), std::string(16, '(') + std::string(16, ')'));
 }
 
-class CAPTURING_HANDLER : public vhcore::LOG_HANDLER {
-public:
-    explicit CAPTURING_HANDLER(std::shared_ptr<std::vector<std::string>> texts) : texts_(std::move(texts)) {}
-    uint32_t write_entry(vhcore::LOG_ENTRY* entry) override {
-        vhcore::STRING_BUILDER text;
-        vhcore::log_entry_append_text_to(entry, text);
-        texts_->emplace_back(text.view());
-        return 0;
-    }
-    bool accepts_entry(vhcore::LOG_ENTRY*) override { return true; }
-
-private:
-    std::shared_ptr<std::vector<std::string>> texts_;
-};
-
 // Stored texts rely on the tail after a stray "~" being dropped; it is logged.
 TEST_F(TEMPLATES, StrayTildeDropsTheTailAndLogs) {
-    auto texts = std::make_shared<std::vector<std::string>>();
-    ASSERT_EQ(vhcore::log_manager_start_nested(), 0);
-    vhcore::log_manager_add_handler(new CAPTURING_HANDLER(texts));
+    vhcore::testing::LOG_CAPTURE capture;
+    ASSERT_TRUE(capture.started());
     const vhcore::STRING printed = render("Hi ~x [%string#1]", {vhtranslation::make_string_translatable("a")});
-    vhcore::log_manager_stop_nested();
+    capture.stop();
+    const auto texts = capture.texts();
     EXPECT_EQ(printed.view(), "Hi ");
-    ASSERT_EQ(texts->size(), 1u);
-    EXPECT_NE(texts->front().find("Hi ~x [%string#1]"), std::string::npos) << texts->front();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts.front().find("Hi ~x [%string#1]"), std::string::npos) << texts.front();
 }
 
 TEST(REMOVE_BRACKETED_COMMENTS, KeepsPlaceholdersAndStyleMarks) {
