@@ -1,11 +1,17 @@
 // The editor's entry point. The editor's application object is still small:
-// it names the program, fills its start-up description and otherwise runs
-// the toolkit application without a window.
+// it names the program, fills its start-up description, brings up its
+// resources and languages and otherwise runs the toolkit application
+// without a window.
 #include "generic/application/entry.h"
 #include "generic/application/main_loop.h"
 #include "generic/application/toolkit_application.h"
 #include "generic/application/version_number.h"
 #include "generic/core/string.h"
+#include "generic/resources/language_resources.h"
+#include "generic/resources/resource_manager.h"
+#include "generic/resources/resource_services.h"
+#include "generic/translation/language_startup.h"
+#include "generic/translation/translation_manager.h"
 
 namespace editor {
 
@@ -22,6 +28,22 @@ public:
         setup.folder_flags = 37;
         setup.settings_version = 2;
         vhtoolkit::APPLICATION::startup();
+        vhapplication::register_frame_resource_types();
+        // The language file types must be known before the roots are scanned.
+        vhapplication::install_language_resources_over_manager();
+        vhtranslation::TRANSLATION_MANAGER::create(
+            vhtranslation::TRANSLATION_MANAGER::APPLICATION_ARGUMENTS(vhcore::SYMBOL(), nullptr, false));
+        // Without a window there is no skin to choose, so the roots are
+        // scanned here, before anything asks for a resource.
+        if (vhapplication::RESOURCE_MANAGER* resources = vhapplication::RESOURCE_MANAGER::get_instance_pointer())
+            resources->scan_roots();
+        vhtranslation::load_initial_translation_data();
+    }
+
+    void shutdown() override {
+        // The usage ranking is written while the folders and settings exist.
+        vhtranslation::TRANSLATION_MANAGER::destroy();
+        vhtoolkit::APPLICATION::shutdown();
     }
 };
 
@@ -32,6 +54,7 @@ void set_application_name() { vhguiapp::APPLICATION_LOOP::set_application_name(v
 }  // namespace editor
 
 int main(int argc, char** argv) {
+    vhapplication::install_resource_services();
     vhguiapp::install_application_factory(&editor::create_application);
     vhguiapp::install_program_preparation(&editor::set_application_name);
     return vhguiapp::wWinMain(argc, argv);
