@@ -215,6 +215,8 @@ bool BLOCK_UNCOMPRESSOR<T>::collect_input(const uint8_t* input, size_t length, s
         return true;
     }
     const size_t take = std::min<size_t>(block_size - assembled, available);
+    // The input ended right after the size word: no body byte to hold yet.
+    if (take == 0) return false;
     const size_t held = assembly ? static_cast<size_t>(assembly->get_size()) : 0;
     if (held < assembled + take) {
         // Grows with the bytes that actually arrive, not with the size the

@@ -80,7 +80,9 @@ TYPED_TEST(BlockCodec, InputInAnyPiecesAndAnyRoomGivesTheSameOutput) {
         size_t step;
         size_t room;
     };
-    for (const FEED& feed : {FEED{data.size(), 1 << 20}, FEED{1, 1 << 20}, FEED{3, 777}, FEED{70001, 5}}) {
+    // Step 4: the first piece ends right after a size word, before any body.
+    for (const FEED& feed :
+         {FEED{data.size(), 1 << 20}, FEED{1, 1 << 20}, FEED{3, 777}, FEED{4, 1 << 20}, FEED{70001, 5}}) {
         int32_t result = -1;
         EXPECT_EQ(take_apart<typename TypeParam::UNCOMPRESSOR_TYPE>(data, feed.step, feed.room, result), content)
             << feed.step << "/" << feed.room;
