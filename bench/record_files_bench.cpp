@@ -13,6 +13,7 @@
 #include "generic/files/object_storage.h"
 #include "generic/files/tests/temp_tree.h"
 #include "generic/streams/stream_values.h"
+#include "generic/files/tests/storage_key.h"
 
 namespace {
 
@@ -109,19 +110,7 @@ void BM_LlistReadList(benchmark::State& state) {
 }
 BENCHMARK(BM_LlistReadList)->Arg(0)->Arg(1);
 
-struct KEY {
-    uint32_t group = 0;
-    uint16_t year = 0;
-    bool operator==(const KEY&) const = default;
-    bool write(OUTPUT_STREAM& s) const {
-        vhcore::write_uint32(s, group);
-        return vhcore::write_uint16(s, year) == 0;
-    }
-    bool read(INPUT_STREAM& s) {
-        vhcore::read_uint32(s, group);
-        return vhcore::read_uint16(s, year) == 0;
-    }
-};
+using KEY = vhcore::testing::STORAGE_KEY;
 
 // A season's table of a competition: 2 KiB of small numbers.
 struct TABLE {

@@ -14,6 +14,7 @@
 #include "generic/resources/resource.h"
 #include "generic/resources/resource_manager.h"
 #include "generic/resources/resource_type.h"
+#include "generic/streams/tests/test_streams.h"
 
 namespace {
 
@@ -173,38 +174,6 @@ void BM_ScanRoots(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanRoots)->Unit(benchmark::kMillisecond);
 
-// Reads the cache from memory, so only decoding and rebuilding the table count.
-class BYTES_INPUT final : public vhcore::INPUT_STREAM {
-public:
-    explicit BYTES_INPUT(const std::vector<uint8_t>& bytes) : data_(bytes) {}
-    int64_t get_size() const override { return static_cast<int64_t>(data_.size()); }
-    int64_t get_position() const override { return static_cast<int64_t>(position_); }
-    int64_t read(void* buffer, int64_t length) override {
-        const size_t wanted = static_cast<size_t>(length);
-        const size_t count = std::min(wanted, data_.size() - position_);
-        if (count) std::memcpy(buffer, data_.data() + position_, count);
-        position_ += count;
-        if (count < wanted && status == vhcore::STREAM_STATUS_GOOD) status = vhcore::STREAM_STATUS_SHORT_READ;
-        return static_cast<int64_t>(count);
-    }
-
-private:
-    const std::vector<uint8_t>& data_;
-    size_t position_ = 0;
-};
-
-class BYTES_OUTPUT final : public vhcore::OUTPUT_STREAM {
-public:
-    int64_t get_position() const override { return static_cast<int64_t>(data.size()); }
-    int32_t flush() override { return vhcore::STREAM_STATUS_GOOD; }
-    int64_t write(const void* buffer, int64_t length) override {
-        const auto* bytes = static_cast<const uint8_t*>(buffer);
-        data.insert(data.end(), bytes, bytes + length);
-        return length;
-    }
-    std::vector<uint8_t> data;
-};
-
 void BM_ReadResourceCache(benchmark::State& state) {
     RESOURCE_SETUP setup(SCANNED_FILES, true);
     if (!setup.ready || setup.manager->scan_roots() != 0) {
@@ -212,16 +181,18 @@ void BM_ReadResourceCache(benchmark::State& state) {
         return;
     }
     const size_t scanned = setup.manager->get_resource_count();
-    vhcore::REFERENCE_COUNTER<BYTES_OUTPUT> out(new BYTES_OUTPUT());
+    vhcore::REFERENCE_COUNTER<vhcore::testing::BYTES_OUTPUT_STREAM> out(new vhcore::testing::BYTES_OUTPUT_STREAM());
     if (setup.manager->write_resource_cache(vhcore::OUTPUT_STREAM_REFERENCE(out.get())) != 0) {
         state.SkipWithError("the cache was not written");
         return;
     }
     for (auto _ : state) {
+        // Read from memory, so only decoding and rebuilding the table count.
         state.PauseTiming();
         setup.manager->clear();
+        vhcore::INPUT_STREAM_REFERENCE in(new vhcore::testing::BYTES_INPUT_STREAM(out->data));
         state.ResumeTiming();
-        if (setup.manager->read_resource_cache(vhcore::INPUT_STREAM_REFERENCE(new BYTES_INPUT(out->data))) != 0)
+        if (setup.manager->read_resource_cache(in) != 0)
             state.SkipWithError("the cache was not read");
     }
     if (setup.manager->get_resource_count() != scanned) state.SkipWithError("the cache gave other entries");

@@ -27,6 +27,7 @@
 #include "generic/logging/log_manager.h"
 #include "generic/object/data_buffer.h"
 #include "generic/streams/tests/test_streams.h"
+#include "generic/files/tests/storage_key.h"
 
 namespace {
 
@@ -39,19 +40,7 @@ constexpr int64_t OBJECT_READ_LIMIT = 1 << 22;  // what one object may unpack to
 constexpr size_t ENTRY_LIMIT = 256;
 constexpr int32_t LIST_LIMIT = 64;
 
-struct KEY {
-    uint32_t group = 0;
-    uint16_t year = 0;
-    bool operator==(const KEY&) const = default;
-    bool write(OUTPUT_STREAM& s) const {
-        vhcore::write_uint32(s, group);
-        return vhcore::write_uint16(s, year) == 0;
-    }
-    bool read(INPUT_STREAM& s) {
-        vhcore::read_uint32(s, group);
-        return vhcore::read_uint16(s, year) == 0;
-    }
-};
+using KEY = vhcore::testing::STORAGE_KEY;
 
 // An object of any length: everything its stream gives.
 struct BLOB {

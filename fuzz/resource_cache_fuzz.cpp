@@ -18,6 +18,7 @@
 #include "generic/resources/resource_mapping.h"
 #include "generic/resources/resource_services.h"
 #include "generic/streams/tests/test_streams.h"
+#include "generic/streams/tests/test_streams.h"
 
 namespace {
 
@@ -33,18 +34,6 @@ STATE* g_state = nullptr;
 
 // Names the seeds use, so that mutated mappings can point at one another.
 const char* const kNames[] = {"a", "alias", "loop", "ui/b", "ui", "languages", "languages/english"};
-
-class VECTOR_OUTPUT final : public vhcore::OUTPUT_STREAM {
-public:
-    int64_t get_position() const override { return static_cast<int64_t>(bytes.size()); }
-    int32_t flush() override { return vhcore::STREAM_STATUS_GOOD; }
-    int64_t write(const void* buffer, int64_t length) override {
-        const auto* p = static_cast<const uint8_t*>(buffer);
-        bytes.insert(bytes.end(), p, p + length);
-        return length;
-    }
-    std::vector<uint8_t> bytes;
-};
 
 void write_seeds(const std::string& folder) {
     vhcore::testing::TEMP_TREE& tree = g_state->tree;
@@ -68,11 +57,11 @@ void write_seeds(const std::string& folder) {
         RESOURCE_ID::from_c_string("loop"),
         vhapplication::RESOURCE_REFERENCE(
             new vhapplication::RESOURCE_MAPPING_IMP(RESOURCE_ID::from_c_string("alias"), {}, false)));
-    VECTOR_OUTPUT* out = new VECTOR_OUTPUT();
+    auto* out = new vhcore::testing::BYTES_OUTPUT_STREAM();
     vhcore::OUTPUT_STREAM_REFERENCE stream(out);
     if (manager.write_resource_cache(stream) != 0) std::fprintf(stderr, "seed cache was not written\n");
     std::ofstream(folder + "/roots_and_mappings.bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(out->bytes.data()), static_cast<std::streamsize>(out->bytes.size()));
+        .write(reinterpret_cast<const char*>(out->data.data()), static_cast<std::streamsize>(out->data.size()));
 }
 
 }  // namespace

@@ -18,16 +18,6 @@ std::mutex g_hooks_mutex;
 SETTINGS_SPECIAL_ITEMS g_special_items;
 bool g_special_items_installed = false;
 
-SYMBOL container_type() {
-    static const SYMBOL type = SYMBOL::intern("container");
-    return type;
-}
-
-SYMBOL xml_type() {
-    static const SYMBOL type = SYMBOL::intern(".xml");
-    return type;
-}
-
 FOUR_CHAR_CODE value_code() {
     static const FOUR_CHAR_CODE code = SYMBOL::intern_with_code("value", make_four_char_code("valu")).get_code();
     return code;
@@ -89,10 +79,10 @@ bool SETTINGS_MANAGER_BASE::read_stored(SYMBOL section, SYMBOL key, TYPED_VALUE&
     if (!preferences_folder) return false;
     FILE_ITEM_REFERENCE folder = preferences_folder;
     if (!section.is_null()) {
-        folder = folder->get_child(settings_file_name(section), container_type());
+        folder = folder->get_child(settings_file_name(section), vhcore::file_item_constants().folder_type);
         if (!folder) return false;
     }
-    FILE_ITEM_REFERENCE file = folder->get_child(settings_file_name(key), xml_type());
+    FILE_ITEM_REFERENCE file = folder->get_child(settings_file_name(key), vhcore::file_item_constants().xml_type);
     if (!file || !file->is_file()) return false;
     RECORD record;
     if (!parse_settings_file(file.get(), record)) return false;
@@ -108,7 +98,7 @@ bool SETTINGS_MANAGER_BASE::write_stored(SYMBOL section, SYMBOL key, const TYPED
     if (!preferences_folder) return false;
     FILE_ITEM_REFERENCE folder = preferences_folder;
     if (!section.is_null()) {
-        folder = folder->create_child(settings_file_name(section), container_type());
+        folder = folder->create_child(settings_file_name(section), vhcore::file_item_constants().folder_type);
         if (!folder) return false;
     }
     RECORD record(value_code(), TYPED_VALUE(value));
@@ -119,17 +109,17 @@ int32_t SETTINGS_MANAGER_BASE::remove_stored(SYMBOL section, SYMBOL key) {
     if (!preferences_folder) return 1;
     FILE_ITEM_REFERENCE folder = preferences_folder;
     if (!section.is_null()) {
-        folder = folder->get_child(settings_file_name(section), container_type());
+        folder = folder->get_child(settings_file_name(section), vhcore::file_item_constants().folder_type);
         if (!folder) return 0;
     }
-    FILE_ITEM_REFERENCE file = folder->get_child(settings_file_name(key), xml_type());
+    FILE_ITEM_REFERENCE file = folder->get_child(settings_file_name(key), vhcore::file_item_constants().xml_type);
     if (!file || !file->is_file()) return 0;
     return file->remove(REMOVE_ITEM);
 }
 
 int32_t SETTINGS_MANAGER_BASE::remove_stored_section(SYMBOL section) {
     if (!preferences_folder) return 1;
-    FILE_ITEM_REFERENCE folder = preferences_folder->get_child(settings_file_name(section), container_type());
+    FILE_ITEM_REFERENCE folder = preferences_folder->get_child(settings_file_name(section), vhcore::file_item_constants().folder_type);
     if (!folder || !folder->is_folder()) return 0;
     return folder->remove(REMOVE_ITEM);
 }
@@ -140,7 +130,7 @@ int32_t SETTINGS_MANAGER_BASE::clear_store() {
     const STRING name = preferences_folder->get_name();
     if (preferences_folder->remove(REMOVE_ITEM) != 0) return 1;
     preferences_folder = FILE_ITEM_REFERENCE();
-    if (parent) preferences_folder = parent->create_child(name, container_type());
+    if (parent) preferences_folder = parent->create_child(name, vhcore::file_item_constants().folder_type);
     return preferences_folder ? 0 : 1;
 }
 
@@ -149,9 +139,9 @@ bool SETTINGS_MANAGER_BASE::read_user_settings_files(RECORD& out) {
         FILE_ITEM_REFERENCE root = special_item(location);
         if (!root) continue;
         FILE_ITEM_REFERENCE aware = ARCHIVE_AWARE_ITEM::create(root, nullptr);
-        FILE_ITEM_REFERENCE folder = aware ? aware->get_child(STRING("settings"), container_type()) : aware;
+        FILE_ITEM_REFERENCE folder = aware ? aware->get_child(STRING("settings"), vhcore::file_item_constants().folder_type) : aware;
         if (!folder) continue;
-        FILE_ITEM_REFERENCE file = folder->get_child(STRING("user_settings"), xml_type());
+        FILE_ITEM_REFERENCE file = folder->get_child(STRING("user_settings"), vhcore::file_item_constants().xml_type);
         if (!file || !file->is_file()) continue;
         RECORD parsed;
         if (parse_settings_file(file.get(), parsed)) out.update_from(parsed);

@@ -16,16 +16,6 @@ using namespace vhcore;
 
 namespace {
 
-SYMBOL container_type() {
-    static const SYMBOL type = SYMBOL::intern("container");
-    return type;
-}
-
-SYMBOL xml_type() {
-    static const SYMBOL type = SYMBOL::intern(".xml");
-    return type;
-}
-
 FILE_MANAGER* file_manager() { return FILE_MANAGER::get_instance_pointer(); }
 
 FILE_ITEM_REFERENCE special_item(const char* name) {
@@ -245,7 +235,7 @@ void SETTINGS_MANAGER::load_defaults_file(FILE_ITEM* item) {
     if (!item) return;
     if (item->is_folder()) {
         FOLDER_LISTING_REFERENCE listing;
-        item->list_children(STRING("*"), xml_type(), listing, LIST_NOT_SELF);
+        item->list_children(STRING("*"), vhcore::file_item_constants().xml_type, listing, LIST_NOT_SELF);
         if (!listing) return;
         for (const FILE_ITEM_REFERENCE& child : listing->items()) load_defaults_file(child.get());
         return;
@@ -319,7 +309,7 @@ void SETTINGS_MANAGER::set_up_user_folders() {
         }
         if (!item && get_bool_or_default(SYMBOL::intern("temporary_folder_in_user_data_folder"), false, true) && manager) {
             if (FILE_ITEM_REFERENCE user = manager->get_special_item(user_folder)) {
-                item = user->create_child(STRING("temporary"), container_type());
+                item = user->create_child(STRING("temporary"), vhcore::file_item_constants().folder_type);
             }
         }
         if (item && manager) {

@@ -7,35 +7,15 @@
 #include "generic/application/version_number.h"
 #include "generic/application/version_tags.h"
 #include "generic/streams/stream.h"
+#include "generic/streams/tests/test_streams.h"
 
 using vhapplication::VERSION_NUMBER;
 using vhcore::STRING;
 
 namespace {
 
-class BYTES_OUT final : public vhcore::OUTPUT_STREAM {
-public:
-    int32_t flush() override { return 0; }
-    int64_t write(const void* data, int64_t length) override {
-        bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
-        return length;
-    }
-    std::vector<uint8_t> bytes;
-};
-
-class BYTES_IN final : public vhcore::INPUT_STREAM {
-public:
-    explicit BYTES_IN(std::vector<uint8_t> b) : bytes(std::move(b)) {}
-    int64_t read(void* data, int64_t length) override {
-        const int64_t n = std::min<int64_t>(length, static_cast<int64_t>(bytes.size() - position));
-        std::memcpy(data, bytes.data() + position, static_cast<size_t>(n));
-        position += static_cast<size_t>(n);
-        if (n < length) status = 1;
-        return n;
-    }
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-};
+using BYTES_IN = vhcore::testing::BYTES_INPUT_STREAM;
+using BYTES_OUT = vhcore::testing::BYTES_OUTPUT_STREAM;
 
 struct PARSE_CASE {
     const char* text;
@@ -90,16 +70,16 @@ TEST(VersionNumber, StreamFormRoundTrips) {
     const VERSION_NUMBER v(5, 2, 0, 815, 2, 0);
     BYTES_OUT out;
     EXPECT_EQ(v.write(out), 0);
-    ASSERT_EQ(out.bytes.size(), 19u);
-    EXPECT_EQ(out.bytes[0], 1);
-    EXPECT_EQ(out.bytes[13], 0x2F);  // 815 little-endian
-    EXPECT_EQ(out.bytes[14], 0x03);
-    BYTES_IN in(out.bytes);
+    ASSERT_EQ(out.data.size(), 19u);
+    EXPECT_EQ(out.data[0], 1);
+    EXPECT_EQ(out.data[13], 0x2F);  // 815 little-endian
+    EXPECT_EQ(out.data[14], 0x03);
+    BYTES_IN in(out.data);
     VERSION_NUMBER back;
     EXPECT_EQ(back.read(in), 0);
     EXPECT_EQ(back, v);
     EXPECT_EQ(back.kind, 0);
-    BYTES_IN short_in(std::vector<uint8_t>(out.bytes.begin(), out.bytes.begin() + 10));
+    BYTES_IN short_in(std::vector<uint8_t>(out.data.begin(), out.data.begin() + 10));
     EXPECT_NE(back.read(short_in), 0);
 }
 

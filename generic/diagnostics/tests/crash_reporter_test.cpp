@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "generic/diagnostics/crash_reporter.h"
+#include "generic/diagnostics/tests/map_crash_settings.h"
 #include "generic/files/tests/temp_tree.h"
 
 namespace vhbreakpad {
@@ -25,17 +26,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using vhcore::testing::TEMP_TREE;
 
-struct TEST_SETTINGS : CRASH_SETTINGS {
-    std::map<std::string, std::string> values;
-    bool get_bool_or_default(vhcore::SYMBOL key, bool default_value) override {
-        auto at = values.find(std::string(key.get_name().view()));
-        return at == values.end() ? default_value : at->second == "true";
-    }
-    STRING get_string_or_default(vhcore::SYMBOL key, const STRING& default_value) override {
-        auto at = values.find(std::string(key.get_name().view()));
-        return at == values.end() ? default_value : STRING(at->second);
-    }
-};
+using TEST_SETTINGS = vhbreakpad::testing::MAP_CRASH_SETTINGS;
 
 struct REPORTER : BREAKPAD_EXCEPTION_HANDLER_BASE {
     REPORTER() : BREAKPAD_EXCEPTION_HANDLER_BASE(nullptr) {}

@@ -9,6 +9,7 @@
 #include "generic/files/file_manager.h"
 #include "generic/files/tests/temp_tree.h"
 #include "generic/streams/tests/test_streams.h"
+#include "generic/files/tests/storage_key.h"
 
 namespace {
 
@@ -18,19 +19,7 @@ using vhcore::STRING;
 using vhcore::testing::BYTES_INPUT_STREAM;
 using vhcore::testing::BYTES_OUTPUT_STREAM;
 
-struct KEY {
-    uint32_t group = 0xFFFFFFFFu;
-    uint16_t year = 0;
-    bool operator==(const KEY&) const = default;
-    bool write(OUTPUT_STREAM& s) const {
-        vhcore::write_uint32(s, group);
-        return vhcore::write_uint16(s, year) == 0;
-    }
-    bool read(INPUT_STREAM& s) {
-        vhcore::read_uint32(s, group);
-        return vhcore::read_uint16(s, year) == 0;
-    }
-};
+using KEY = vhcore::testing::STORAGE_KEY;
 
 // `size` raw bytes of `fill`; a read asks for `size` bytes.
 struct BLOCK {

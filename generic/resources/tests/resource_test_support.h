@@ -19,48 +19,19 @@
 #include "generic/resources/resource_manager.h"
 #include "generic/resources/resource_type.h"
 #include "generic/streams/stream_values.h"
+#include "generic/streams/tests/test_streams.h"
 
 namespace vhapplication::testing {
 
 inline RESOURCE_ID id(const char* name) { return RESOURCE_ID::from_c_string(name); }
 
-// Collects what is written.
-class VECTOR_OUTPUT_STREAM final : public vhcore::OUTPUT_STREAM {
-public:
-    int64_t get_position() const override { return static_cast<int64_t>(data.size()); }
-    int32_t flush() override { return vhcore::STREAM_STATUS_GOOD; }
-    int64_t write(const void* buffer, int64_t length) override {
-        const auto* bytes = static_cast<const uint8_t*>(buffer);
-        data.insert(data.end(), bytes, bytes + length);
-        return length;
-    }
-    std::vector<uint8_t> data;
-};
-
+// In-memory byte streams: what is written collects in `bytes()`; a short
+// read sets 'sned'.
 struct BYTES_OUTPUT {
-    vhcore::REFERENCE_COUNTER<VECTOR_OUTPUT_STREAM> stream{new VECTOR_OUTPUT_STREAM()};
+    vhcore::REFERENCE_COUNTER<vhcore::testing::BYTES_OUTPUT_STREAM> stream{new vhcore::testing::BYTES_OUTPUT_STREAM()};
     const std::vector<uint8_t>& bytes() const { return stream->data; }
 };
-
-// Reads a copy of the bytes; a short read sets 'sned'.
-class BYTES_INPUT final : public vhcore::INPUT_STREAM {
-public:
-    explicit BYTES_INPUT(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
-    int64_t get_size() const override { return static_cast<int64_t>(data_.size()); }
-    int64_t get_position() const override { return static_cast<int64_t>(position_); }
-    int64_t read(void* buffer, int64_t length) override {
-        const size_t wanted = static_cast<size_t>(length);
-        const size_t count = std::min(wanted, data_.size() - position_);
-        if (count) std::memcpy(buffer, data_.data() + position_, count);
-        position_ += count;
-        if (count < wanted && status == vhcore::STREAM_STATUS_GOOD) status = vhcore::STREAM_STATUS_SHORT_READ;
-        return static_cast<int64_t>(count);
-    }
-
-private:
-    std::vector<uint8_t> data_;
-    size_t position_ = 0;
-};
+using BYTES_INPUT = vhcore::testing::BYTES_INPUT_STREAM;
 
 class COUNTING_TYPE;
 

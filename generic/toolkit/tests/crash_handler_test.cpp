@@ -9,6 +9,7 @@
 #include <string>
 
 #include "generic/core/application_hooks.h"
+#include "generic/diagnostics/tests/map_crash_settings.h"
 #include "generic/files/tests/temp_tree.h"
 #include "generic/toolkit/crash_handler.h"
 
@@ -18,17 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 using vhcore::testing::TEMP_TREE;
 
-struct TEST_SETTINGS : vhbreakpad::CRASH_SETTINGS {
-    std::map<std::string, std::string> values;
-    bool get_bool_or_default(vhcore::SYMBOL key, bool default_value) override {
-        auto at = values.find(std::string(key.get_name().view()));
-        return at == values.end() ? default_value : at->second == "true";
-    }
-    STRING get_string_or_default(vhcore::SYMBOL key, const STRING& default_value) override {
-        auto at = values.find(std::string(key.get_name().view()));
-        return at == values.end() ? default_value : STRING(at->second);
-    }
-};
+using TEST_SETTINGS = vhbreakpad::testing::MAP_CRASH_SETTINGS;
 
 struct CrashReporterInstall : ::testing::Test {
     void SetUp() override {
