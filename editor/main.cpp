@@ -12,6 +12,7 @@
 #include "generic/resources/resource_services.h"
 #include "generic/translation/language_startup.h"
 #include "generic/translation/translation_manager.h"
+#include "database/setup/register_database_types.h"
 
 namespace editor {
 
@@ -54,8 +55,11 @@ void set_application_name() { vhguiapp::APPLICATION_LOOP::set_application_name(v
 }  // namespace editor
 
 int main(int argc, char** argv) {
+    db::register_database_types();
     vhapplication::install_resource_services();
     vhguiapp::install_application_factory(&editor::create_application);
     vhguiapp::install_program_preparation(&editor::set_application_name);
-    return vhguiapp::wWinMain(argc, argv);
+    const int exit_code = vhguiapp::wWinMain(argc, argv);
+    db::unregister_database_types();
+    return exit_code;
 }
