@@ -7,7 +7,10 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "generic/files/file_item.h"
@@ -20,14 +23,49 @@ namespace vhcore {
 
 namespace {
 
+// Numbers reach the handler as their text. RapidJSON still checks their
+// syntax, but its own conversions are left alone: the full-precision one reads
+// outside its buffer for some tiny numbers with many digits, and the normal
+// one is not correctly rounded.
 constexpr unsigned PARSE_FLAGS =
-    rapidjson::kParseCommentsFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseFullPrecisionFlag;
+    rapidjson::kParseCommentsFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// Hands the reader's events to the document and refuses nesting deeper than
-// the limit, so the reader's recursion stays bounded.
-class DEPTH_LIMITED_HANDLER {
+// Decimal order of magnitude of a number's text, roughly: only its sign is
+// used, to tell a number too small for a double from one too large. The
+// exponent saturates, so any length of digits is safe.
+int64_t decimal_order(std::string_view text) {
+    size_t at = text.find_first_not_of('-');
+    int64_t order = 0;
+    bool significant = false;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        significant = significant || text[at] != '0';
+        if (significant) ++order;
+    }
+    if (at < text.size() && text[at] == '.') {
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            if (significant) continue;
+            if (text[at] != '0') significant = true;
+            else --order;
+        }
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        const bool negative = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        int64_t exponent = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            exponent = std::min<int64_t>(exponent * 10 + (text[at] - '0'), int64_t{1} << 40);
+        order += negative ? -exponent : exponent;
+    }
+    return order;
+}
+
+// Hands the reader's events to the document, turns each number's text into
+// the narrowest kind that holds it, and refuses nesting deeper than the
+// limit, so the reader's recursion stays bounded.
+class DOCUMENT_HANDLER {
 public:
-    explicit DEPTH_LIMITED_HANDLER(rapidjson::Document& document) : document_(document) {}
+    explicit DOCUMENT_HANDLER(rapidjson::Document& document) : document_(document) {}
 
     bool Null() { return document_.Null(); }
     bool Bool(bool b) { return document_.Bool(b); }
@@ -36,7 +74,7 @@ public:
     bool Int64(int64_t i) { return document_.Int64(i); }
     bool Uint64(uint64_t u) { return document_.Uint64(u); }
     bool Double(double d) { return document_.Double(d); }
-    bool RawNumber(const char* s, rapidjson::SizeType length, bool copy) { return document_.RawNumber(s, length, copy); }
+    bool RawNumber(const char* s, rapidjson::SizeType length, bool) { return number(std::string_view(s, length)); }
     bool String(const char* s, rapidjson::SizeType length, bool copy) { return document_.String(s, length, copy); }
     bool Key(const char* s, rapidjson::SizeType length, bool copy) { return document_.Key(s, length, copy); }
     bool StartObject() { return ++depth_ <= JSON_MAXIMUM_DEPTH && document_.StartObject(); }
@@ -44,7 +82,39 @@ public:
     bool StartArray() { return ++depth_ <= JSON_MAXIMUM_DEPTH && document_.StartArray(); }
     bool EndArray(rapidjson::SizeType count) { --depth_; return document_.EndArray(count); }
 
+    // Set when a number was refused for being too large for a double.
+    bool number_too_big = false;
+
 private:
+    // The text is a JSON number (the reader has checked its syntax).
+    bool number(std::string_view text) {
+        const char* first = text.data();
+        const char* last = first + text.size();
+        if (text.find_first_of(".eE") == std::string_view::npos) {
+            // An integer in 64 bits keeps its kind; the value's flags tell
+            // the narrowest one.
+            if (text.front() == '-') {
+                int64_t n = 0;
+                if (std::from_chars(first, last, n).ec == std::errc()) return document_.Int64(n);
+            } else {
+                uint64_t n = 0;
+                if (std::from_chars(first, last, n).ec == std::errc()) return document_.Uint64(n);
+            }
+        }
+        double d = 0.0;
+        const std::from_chars_result result = std::from_chars(first, last, d);
+        if (result.ec == std::errc::result_out_of_range) {
+            if (decimal_order(text) > 0) {
+                number_too_big = true;
+                return false;
+            }
+            d = text.front() == '-' ? -0.0 : 0.0;  // below the smallest denormal
+        } else if (result.ec != std::errc() || result.ptr != last) {
+            return false;
+        }
+        return document_.Double(d);
+    }
+
     rapidjson::Document& document_;
     int32_t depth_ = 0;
 };
@@ -53,8 +123,9 @@ class TEXT_PARSER {
 public:
     explicit TEXT_PARSER(const char* text) : stream_(text) {}
     bool operator()(rapidjson::Document& document) {
-        DEPTH_LIMITED_HANDLER handler(document);
+        DOCUMENT_HANDLER handler(document);
         result = reader_.Parse<PARSE_FLAGS>(stream_, handler);
+        if (handler.number_too_big) result.Set(rapidjson::kParseErrorNumberTooBig, result.Offset());
         return !result.IsError();
     }
 

@@ -62,6 +62,64 @@ TEST(JsonText, NumbersTakeTheNarrowestKind) {
     EXPECT_EQ(parse("[18446744073709551615]").at(0).get_uint64_or(0), 18446744073709551615ull);
 }
 
+// Extreme reals: each parses to the correctly rounded double or fails with
+// a clear message; none may crash the reader or give a wrong finite value.
+TEST(JsonText, ExtremeNumbersAreCorrectlyRoundedOrRefused) {
+    struct CASE {
+        const char* number;
+        double expected;   // ignored when `refused`
+        bool refused;
+    };
+    const double smallest = 4.9406564584124654e-324;
+    const CASE cases[] = {
+        // Near 1e-332 with 18 and more significant digits: far below the
+        // smallest denormal, so zero.
+        {"1.23456789012345678e-332", 0.0, false},
+        {"9.99999999999999999e-333", 0.0, false},
+        {"-1.23456789012345678e-332", -0.0, false},
+        {"1e-400", 0.0, false},
+        {"-1e-400", -0.0, false},
+        {"1e-99999999999", 0.0, false},
+        // Denormals, at and around the halfway point below the smallest.
+        {"4.9406564584124654e-324", smallest, false},
+        {"2.4703282292062328e-324", smallest, false},
+        {"2.4703282292062327e-324", 0.0, false},
+        {"2.2250738585072011e-308", 2.2250738585072009e-308, false},
+        {"1.0000000000000000000e-310", 1e-310, false},
+        // 18 to 20 significant digits, where a fast path gives up.
+        {"0.123456789012345678", 0.123456789012345678, false},
+        {"1.2345678901234567890", 1.2345678901234567890, false},
+        {"9007199254740993.0", 9007199254740992.0, false},
+        {"1.00000000000000011102230246251565404236316680908203125", 1.0, false},
+        {"1.00000000000000011102230246251565404236316680908203126", 1.0000000000000002, false},
+        {"123456789012345678901e-20", 1.23456789012345678901, false},
+        {"1.7976931348623157e308", 1.7976931348623157e308, false},
+        // Too big for a double: refused, never infinity or a wrong number.
+        {"1e400", 0.0, true},
+        {"-1e400", 0.0, true},
+        {"1.8e308", 0.0, true},
+        {"17976931348623159077e289", 0.0, true},
+    };
+    for (const CASE& c : cases) {
+        const std::string text = std::string("[") + c.number + "]";
+        JSON_VALUE value;
+        STRING message;
+        int32_t offset = -1;
+        const bool ok = parse_json_text(text.c_str(), &value, &message, &offset);
+        if (c.refused) {
+            EXPECT_FALSE(ok) << c.number;
+            EXPECT_EQ(message.view(), "Number too big to be stored in double.") << c.number;
+            EXPECT_EQ(offset, 1) << c.number;
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.number << ": " << message.view();
+        const double got = value.at(0).get_double_or(-1.0);
+        EXPECT_EQ(value.at(0).get_kind(), JSON_KIND_DOUBLE) << c.number;
+        EXPECT_EQ(got, c.expected) << c.number;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << c.number;
+    }
+}
+
 TEST(JsonText, SyntaxCommentsAndWhatFollowsTheRoot) {
     JSON_VALUE pair = parse("[1, 2] and then anything");
     EXPECT_EQ(pair.size(), 2u);
