@@ -42,6 +42,27 @@ int32_t write_compact_int(OUTPUT_STREAM& stream, int64_t n, bool wide) {
     return write_int64(stream, n);
 }
 
+// Records and lists entered by the write or read under way on this thread.
+// Counted per thread rather than per call so that the levels a registered
+// streamer reads (translation groups are lists) count too.
+thread_local int32_t t_nesting = 0;
+
+// One level of nesting for the life of a record or list body; refused (with
+// `status` 1 unless the stream has failed already) beyond the limit.
+class NESTING_LEVEL {
+public:
+    explicit NESTING_LEVEL(STREAM& stream) : allowed_(++t_nesting <= TYPED_VALUE_MAXIMUM_DEPTH) {
+        if (!allowed_ && stream.status == STREAM_STATUS_GOOD) stream.status = STREAM_STATUS_NOT_POSSIBLE;
+    }
+    ~NESTING_LEVEL() { --t_nesting; }
+    NESTING_LEVEL(const NESTING_LEVEL&) = delete;
+    NESTING_LEVEL& operator=(const NESTING_LEVEL&) = delete;
+    bool allowed() const { return allowed_; }
+
+private:
+    bool allowed_;
+};
+
 template <class T>
 T read_as(INPUT_STREAM& stream) {
     return read_little_endian<T>(stream);
@@ -231,6 +252,8 @@ int32_t read_typed_value(INPUT_STREAM& stream, TYPED_VALUE& value) {
 // Records and lists
 
 int32_t write_record(OUTPUT_STREAM& stream, const RECORD& record) {
+    const NESTING_LEVEL level(stream);
+    if (!level.allowed()) return stream.status;
     const uint32_t count = record.size();
     if (count >= STREAM_ELEMENT_LIMIT) {
         // Readers refuse such a count: fail now rather than save a file that
@@ -249,6 +272,8 @@ int32_t write_record(OUTPUT_STREAM& stream, const RECORD& record) {
 
 int32_t read_record(INPUT_STREAM& stream, RECORD& record) {
     record.clear();
+    const NESTING_LEVEL level(stream);
+    if (!level.allowed()) return stream.status;
     uint32_t count = 0;
     read_uint32(stream, count);
     if (count >= STREAM_ELEMENT_LIMIT) {
@@ -267,6 +292,8 @@ int32_t read_record(INPUT_STREAM& stream, RECORD& record) {
 }
 
 int32_t write_list(OUTPUT_STREAM& stream, const TYPED_LIST& list) {
+    const NESTING_LEVEL level(stream);
+    if (!level.allowed()) return stream.status;
     const uint32_t count = list.size();
     if (count >= STREAM_ELEMENT_LIMIT) {
         stream.status = STREAM_STATUS_NOT_POSSIBLE;
@@ -281,6 +308,8 @@ int32_t write_list(OUTPUT_STREAM& stream, const TYPED_LIST& list) {
 
 int32_t read_list(INPUT_STREAM& stream, TYPED_LIST& list) {
     list.clear();
+    const NESTING_LEVEL level(stream);
+    if (!level.allowed()) return stream.status;
     uint32_t count = 0;
     read_uint32(stream, count);
     if (count >= STREAM_ELEMENT_LIMIT) {

@@ -12,6 +12,12 @@
 
 namespace vhcore {
 
+// Records and lists nested in one another (a record or list on its own is
+// depth 1) that a value may hold when it is written or read. Deeper nesting
+// sets `status` 1 instead of reading or writing that level, so a hostile
+// file cannot run the reader's recursion off the stack of a 1 MiB thread.
+constexpr int32_t TYPED_VALUE_MAXIMUM_DEPTH = 256;
+
 // A symbol or resource id is stored as its name.
 int32_t write_symbol(OUTPUT_STREAM& stream, SYMBOL symbol);
 // The symbol of the text read (added without a code when new); the null
@@ -28,7 +34,8 @@ int32_t write_typed_value(OUTPUT_STREAM& stream, const TYPED_VALUE& value);
 int32_t read_typed_value(INPUT_STREAM& stream, TYPED_VALUE& value);
 
 // Count (unsigned 32-bit), then per entry its code and typed value. A count
-// at or above STREAM_ELEMENT_LIMIT sets `status` 1 when written or read.
+// at or above STREAM_ELEMENT_LIMIT, or nesting beyond
+// TYPED_VALUE_MAXIMUM_DEPTH, sets `status` 1 when written or read.
 int32_t write_record(OUTPUT_STREAM& stream, const RECORD& record);
 int32_t read_record(INPUT_STREAM& stream, RECORD& record);
 int32_t write_list(OUTPUT_STREAM& stream, const TYPED_LIST& list);

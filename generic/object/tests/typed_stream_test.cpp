@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include "generic/core/thread.h"
 
 #include "generic/object/property_record.h"
 #include "generic/object/tests/byte_streams.h"
@@ -214,6 +217,70 @@ TEST(TypedStream, WritingStopsAtTheFirstFailure) {
     out.status = STREAM_STATUS_SHORT_WRITE;
     EXPECT_EQ(write_list(out, list), STREAM_STATUS_SHORT_WRITE);
     EXPECT_EQ(out.bytes.size(), 4u);  // the count only
+}
+
+// `depth` records and lists nested one in another, as stream bytes: lists at
+// even levels, records (one entry, 'nest') at odd ones, an empty list inside.
+BYTES nested_bytes(int32_t depth) {
+    BYTES bytes;
+    bytes.reserve(static_cast<size_t>(depth) * 10);
+    for (int32_t level = 0; level < depth; ++level) {
+        const bool record = level % 2 == 1;
+        const bool innermost = level == depth - 1;
+        bytes.insert(bytes.end(), {0x01, record ? uint8_t{0x0A} : uint8_t{0x0B}, innermost ? uint8_t{0} : uint8_t{1}, 0, 0, 0});
+        if (record && !innermost) bytes.insert(bytes.end(), {'t', 's', 'e', 'n'});
+    }
+    return bytes;
+}
+
+TYPED_VALUE nested_value(int32_t depth) {
+    TYPED_VALUE value{TYPED_LIST()};
+    for (int32_t level = 1; level < depth; ++level) {
+        TYPED_LIST list;
+        list.push_back(value);
+        value = TYPED_VALUE(std::move(list));
+    }
+    return value;
+}
+
+// Runs `body` on a thread with the stack every thread of the program gets.
+void on_program_thread(std::function<void()> body) {
+    struct BODY_THREAD : THREAD {
+        explicit BODY_THREAD(std::function<void()> work)
+            : THREAD(default_thread_stack_size, STRING("nesting")), work_(std::move(work)) {}
+        RESULT do_work() override {
+            work_();
+            return RESULT(0);
+        }
+        std::function<void()> work_;
+    } thread(std::move(body));
+    ASSERT_EQ(thread.start().code, 0);
+    ASSERT_TRUE(thread.wait_with_message_pump());
+}
+
+// Nesting at the limit reads and writes, even on a program thread's stack;
+// one level more, or any depth beyond, ends with status 1 and no overflow.
+TEST(TypedStream, NestingIsLimited) {
+    on_program_thread([] {
+        const TYPED_VALUE deepest = read_back(nested_bytes(TYPED_VALUE_MAXIMUM_DEPTH));
+        EXPECT_TRUE(deepest.is_list());
+    });
+    for (const int32_t depth : {TYPED_VALUE_MAXIMUM_DEPTH + 1, 100000}) {
+        const BYTES bytes = nested_bytes(depth);
+        BYTE_INPUT_STREAM in(bytes);
+        TYPED_VALUE value;
+        EXPECT_EQ(read_typed_value(in, value), STREAM_STATUS_NOT_POSSIBLE) << depth;
+        // Stopped at the level past the limit, not at the end of the data.
+        EXPECT_LT(in.position, static_cast<int64_t>(TYPED_VALUE_MAXIMUM_DEPTH + 1) * 10) << depth;
+        BYTE_INPUT_STREAM next(bytes);  // the limit holds for the next read too
+        EXPECT_EQ(read_typed_value(next, value), STREAM_STATUS_NOT_POSSIBLE) << depth;
+    }
+
+    EXPECT_EQ(written(nested_value(TYPED_VALUE_MAXIMUM_DEPTH)).size(), static_cast<size_t>(TYPED_VALUE_MAXIMUM_DEPTH) * 6);
+    BYTE_OUTPUT_STREAM out;
+    EXPECT_EQ(write_typed_value(out, nested_value(TYPED_VALUE_MAXIMUM_DEPTH + 1)), STREAM_STATUS_NOT_POSSIBLE);
+    // A value written after a refused one starts from depth 0 again.
+    EXPECT_EQ(written(nested_value(3)).size(), 18u);
 }
 
 }  // namespace
