@@ -171,4 +171,9 @@ void FILE_OUTPUT_STREAM_TEMPLATE::abandon_replacement() {
     if (file_) file_->write_failed = true;
 }
 
+INPUT_STREAM_REFERENCE FILE_OUTPUT_STREAM_TEMPLATE::open_reader() const {
+    if (!file_ || !file_->file) return INPUT_STREAM_REFERENCE();
+    return INPUT_STREAM_REFERENCE(new FILE_INPUT_STREAM_TEMPLATE(file_, flags & ~STREAM_FLAG_CLOSE_ON_RELEASE));
+}
+
 }  // namespace vhcore

@@ -67,6 +67,10 @@ public:
     // Gives up a save by replacement: the temporary file is removed when the
     // file closes and the target keeps its old content.
     void abandon_replacement();
+    // A stream that reads back what was written (flush first), so a save can
+    // be checked before it replaces anything. It shares the file and its
+    // position with this stream and never closes the file.
+    INPUT_STREAM_REFERENCE open_reader() const;
 
 private:
     FILE_POINTER_REFERENCE file_;

@@ -137,19 +137,23 @@ public:
     }
 };
 
-// Makes sure an output that was not completed cannot replace anything: a
-// file being saved by replacement discards its temporary copy. The walk
-// stops at another archive's entry, which that archive answers for.
-void abandon_output(OUTPUT_STREAM_REFERENCE& output) {
-    for (OUTPUT_STREAM* stream = output.get(); stream;) {
-        if (auto* file = dynamic_cast<FILE_OUTPUT_STREAM_TEMPLATE*>(stream)) {
-            file->abandon_replacement();
-            break;
-        }
-        if (dynamic_cast<ARCHIVE_OUTPUT_STREAM*>(stream)) break;
+// The file stream an output writes to through its adapters; none when it
+// writes elsewhere. The walk stops at another archive's entry, which that
+// archive answers for.
+FILE_OUTPUT_STREAM_TEMPLATE* file_below(OUTPUT_STREAM* stream) {
+    while (stream) {
+        if (auto* file = dynamic_cast<FILE_OUTPUT_STREAM_TEMPLATE*>(stream)) return file;
+        if (dynamic_cast<ARCHIVE_OUTPUT_STREAM*>(stream)) return nullptr;
         auto* adapter = dynamic_cast<OUTPUT_STREAM_ADAPTER*>(stream);
         stream = adapter ? adapter->get_wrapped() : nullptr;
     }
+    return nullptr;
+}
+
+// Makes sure an output that was not completed cannot replace anything: a
+// file being saved by replacement discards its temporary copy.
+void abandon_output(OUTPUT_STREAM_REFERENCE& output) {
+    if (FILE_OUTPUT_STREAM_TEMPLATE* file = file_below(output.get())) file->abandon_replacement();
     output.reset();
 }
 
@@ -257,8 +261,18 @@ int32_t write_entry(OUTPUT_STREAM& stream, const ARCHIVE_ITEM& item, int64_t dat
         }
         return stream.status;
     }
+    // A file never written has no place in the data area: any offset within
+    // it will do. Stored bytes below the area cannot be described at all.
+    int64_t relative = item.offset - data_start;
+    if (relative < 0) {
+        if (item.stored_size != 0) {
+            if (stream.status == STREAM_STATUS_GOOD) stream.status = STREAM_STATUS_NOT_POSSIBLE;
+            return stream.status;
+        }
+        relative = 0;
+    }
     write_string(stream, item.type.get_name());
-    write_uint64(stream, static_cast<uint64_t>(item.offset - data_start));
+    write_uint64(stream, static_cast<uint64_t>(relative));
     write_uint64(stream, static_cast<uint64_t>(item.stored_size));
     write_uint64(stream, static_cast<uint64_t>(item.content_size));
     write_int64(stream, seconds_from_date_time(item.created));
@@ -330,6 +344,36 @@ ARCHIVE_ITEM_REFERENCE open_archive_from(INPUT_STREAM_REFERENCE input, FILE_ITEM
     if (!read) return ARCHIVE_ITEM_REFERENCE();
     root->name = name;
     return root;
+}
+
+// Whether every stored entry below `folder` lies where an update keeps it:
+// past the preamble, which finishing rewrites, and before the directory,
+// which the first new entry overwrites (and which a copy for update ends at).
+bool entries_survive_update(const ARCHIVE_ITEM& folder, const PACKED_ARCHIVE& archive) {
+    const int64_t first = archive.header_end + ARCHIVE_DATA_OFFSET;
+    for (const ARCHIVE_ITEM_REFERENCE& file : folder.files) {
+        if (file->stored_size == 0) continue;
+        if (file->offset < first || file->stored_size > archive.write_cursor - file->offset) return false;
+    }
+    for (const ARCHIVE_ITEM_REFERENCE& child : folder.folders) {
+        if (!entries_survive_update(*child, archive)) return false;
+    }
+    return true;
+}
+
+// Reads a finished archive back from the file it was written to; true when
+// it opens. Outputs that are not files answer true: nothing replaces
+// anything there.
+bool written_archive_opens(OUTPUT_STREAM& output, int64_t header_start) {
+    const FILE_OUTPUT_STREAM_TEMPLATE* file = file_below(&output);
+    if (!file) return true;
+    INPUT_STREAM_REFERENCE reader = file->open_reader();
+    if (!reader || reader->seek(header_start) != STREAM_STATUS_GOOD) return false;
+    const int64_t end = output.get_position();
+    const bool opens = static_cast<bool>(open_archive_from(reader, nullptr, STRING("check"), FILE_ITEM_REFERENCE()));
+    // The output's own idea of where it stands must stay true.
+    if (end >= 0) reader->seek(end);
+    return opens;
 }
 
 FILE_ITEM_REFERENCE open_archive_for_resolution(FILE_ITEM* archive_file) {
@@ -411,7 +455,7 @@ ARCHIVE_ITEM_REFERENCE ARCHIVE_ITEM::open_archive_for_update(FILE_ITEM* folder, 
     if (!input || input->seek(0) != STREAM_STATUS_GOOD) return ARCHIVE_ITEM_REFERENCE();
     const FILE_ITEM_REFERENCE parent = file->get_parent();
     ARCHIVE_ITEM_REFERENCE root = open_archive_from(input, parent.get(), name, file);
-    if (!root) return root;
+    if (!root || !entries_survive_update(*root, *root->archive)) return ARCHIVE_ITEM_REFERENCE();
 
     // The new archive is written as a copy: the old file stays whole until
     // the finished copy replaces it. Entry offsets stay valid because the
@@ -440,7 +484,8 @@ ARCHIVE_ITEM_REFERENCE ARCHIVE_ITEM::open_archive_with_output(INPUT_STREAM_REFER
                                                              OUTPUT_STREAM_REFERENCE output, FILE_ITEM* folder,
                                                              const STRING& name) {
     ARCHIVE_ITEM_REFERENCE root = open_archive(std::move(input), folder, name);
-    if (root) root->archive->output = std::move(output);
+    if (!root || !entries_survive_update(*root, *root->archive)) return ARCHIVE_ITEM_REFERENCE();
+    root->archive->output = std::move(output);
     return root;
 }
 
@@ -534,6 +579,8 @@ int32_t ARCHIVE_ITEM::finish_archive() {
     }
     if (result == STREAM_STATUS_GOOD) result = out.flush();
     if (result == STREAM_STATUS_GOOD && a.write_failed) result = STREAM_STATUS_SHORT_WRITE;
+    // The file must open before it replaces the old one.
+    if (result == STREAM_STATUS_GOOD && !written_archive_opens(out, a.header_start)) result = STREAM_STATUS_NOT_POSSIBLE;
     if (result != STREAM_STATUS_GOOD) {
         abandon_output(a.output);
         return result;

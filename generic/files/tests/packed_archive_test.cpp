@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "generic/compression/compression_stream.h"
@@ -24,6 +26,14 @@ using vhcore::testing::BYTES_OUTPUT_STREAM;
 using vhcore::testing::TEMP_TREE;
 
 constexpr int64_t kUnixOrigin = vhcore::UNIX_ORIGIN_DATE_TIME;
+
+// The names in a tree's top folder, sorted.
+std::vector<std::string> names_in(const TEMP_TREE& tree) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.root())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 uint64_t u64_at(const std::vector<uint8_t>& b, size_t at) {
     uint64_t v = 0;
@@ -64,15 +74,17 @@ std::vector<uint8_t> header(uint8_t header_version, uint32_t type, uint16_t vers
             uint8_t(version), uint8_t(version >> 8), 0};
 }
 
+// The data always starts at byte 26; `data_offset` is what the preamble
+// claims, and entry offsets count from 9 + that.
 std::vector<uint8_t> raw_archive(const std::vector<uint8_t>& data, const std::vector<uint8_t>& directory_record,
-                                 uint8_t method = 0, uint16_t version = 8) {
+                                 uint8_t method = 0, uint16_t version = 8, uint64_t data_offset = 17) {
     const uint32_t cvf = vhcore::make_four_char_code(".cvf");
     std::vector<uint8_t> out = header(2, cvf, version);
     auto put64 = [&](uint64_t v) {
         for (int i = 0; i < 8; ++i) out.push_back(uint8_t(v >> (8 * i)));
     };
     put64(17 + data.size());
-    put64(17);
+    put64(data_offset);
     out.push_back(method);
     out.insert(out.end(), data.begin(), data.end());
     const std::vector<uint8_t> dh = header(2, cvf, version);
@@ -510,6 +522,112 @@ TEST(PackedArchive, CopiesOutIntoTheTargetFolder) {
     MEMORY_ARCHIVE other(ARCHIVE_METHOD_ZIP, false);
     EXPECT_TRUE(root->get_child("empty", type_of(".txt"))
                     ->copy_to("", vhcore::NULL_SYMBOL, other.root.get(), vhcore::COPY_MODE_OVERWRITE));
+}
+
+// A file created and never written has no data to point at; it is still
+// listed, empty, once the archive is finished.
+TEST(PackedArchive, AFileNeverWrittenReadsAsEmpty) {
+    MEMORY_ARCHIVE made(ARCHIVE_METHOD_ZSTD, false);
+    ASSERT_TRUE(made.root->create_child("empty", type_of(".txt")));
+    ARCHIVE_ITEM_REFERENCE root = ARCHIVE_ITEM::open_archive(input_over(made.finish()), nullptr, "r");
+    ASSERT_TRUE(root);
+    FILE_ITEM_REFERENCE empty = root->get_child("empty", type_of(".txt"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->get_size(), 0u);
+    EXPECT_EQ(read_all(empty.get()), "");
+}
+
+// An update rewrites the preamble and writes over the old directory: an
+// archive with stored bytes in either place is refused for update and left
+// as it was. Entries outside them are kept, whatever data offset the
+// preamble claims.
+TEST(PackedArchive, UpdatesKeepEveryEntryOrAreRefused) {
+    const std::vector<uint8_t> data = {'d', 'a', 't', 'a'};
+    auto archive_with = [&](uint64_t data_offset, auto&& add_files) {
+        RECORD_BYTES r;
+        r.text("root");
+        add_files(r);
+        r.u32(0);
+        return raw_archive(data, r.s->data, ARCHIVE_METHOD_RAW, 8, data_offset);
+    };
+    struct CASE {
+        const char* what;
+        std::vector<uint8_t> archive;
+    };
+    const CASE refused[] = {
+        {"data offset 0, bytes in the preamble",
+         archive_with(0, [](RECORD_BYTES& r) { r.u32(1).file("pre", ".bin", 0, 4, 4); })},
+        {"data offset 8, bytes across the preamble's end",
+         archive_with(8, [](RECORD_BYTES& r) { r.u32(1).file("pre", ".bin", 5, 8, 8); })},
+        {"bytes running into the directory",
+         archive_with(17, [](RECORD_BYTES& r) { r.u32(1).file("over", ".bin", 0, 15, 15); })},
+    };
+    TEMP_TREE tree;
+    ASSERT_TRUE(tree.ok());
+    FILE_ITEM_REFERENCE folder = tree.item("");
+    for (const CASE& c : refused) {
+        const std::string bytes(c.archive.begin(), c.archive.end());
+        tree.write("odd.cvf", bytes);
+        ASSERT_TRUE(ARCHIVE_ITEM::open_archive_child(folder.get(), "odd", type_of(".cvf"))) << c.what;
+        EXPECT_FALSE(ARCHIVE_ITEM::open_archive_for_update(folder.get(), "odd", type_of(".cvf"))) << c.what;
+        auto* sink = new BYTES_OUTPUT_STREAM();
+        EXPECT_FALSE(ARCHIVE_ITEM::open_archive_with_output(input_over(c.archive), OUTPUT_STREAM_REFERENCE(sink),
+                                                            nullptr, "odd"))
+            << c.what;
+        EXPECT_EQ(tree.read("odd.cvf"), bytes) << c.what;
+        EXPECT_TRUE(ARCHIVE_ITEM::open_archive_child(folder.get(), "odd", type_of(".cvf"))) << c.what;
+        EXPECT_EQ(names_in(tree), std::vector<std::string>{"odd.cvf"}) << c.what;  // no copy left behind
+    }
+
+    // Data offset 0, its entries after the preamble: finished with the
+    // offsets rewritten for the data offset every archive here gets.
+    tree.write("low.cvf", [&] {
+        const std::vector<uint8_t> b = archive_with(0, [](RECORD_BYTES& r) {
+            r.u32(2).file("x", ".txt", 17, 4, 4).file("none", ".txt", 0, 0, 0);
+        });
+        return std::string(b.begin(), b.end());
+    }());
+    {
+        ARCHIVE_ITEM_REFERENCE r = ARCHIVE_ITEM::open_archive_for_update(folder.get(), "low", type_of(".cvf"));
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(write_entry(*r, "new", ".txt", "added"));
+        EXPECT_EQ(r->finish_archive(), 0);
+    }
+    ARCHIVE_ITEM_REFERENCE r = ARCHIVE_ITEM::open_archive_child(folder.get(), "low", type_of(".cvf"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(read_all(r->get_child("x", type_of(".txt")).get()), "data");
+    EXPECT_EQ(read_all(r->get_child("none", type_of(".txt")).get()), "");
+    EXPECT_EQ(read_all(r->get_child("new", type_of(".txt")).get()), "added");
+}
+
+// A finished archive is read back before it replaces the old file: one the
+// reader would refuse (here folders nested past its limit) leaves the old
+// file in place and the finish reports the failure.
+TEST(PackedArchive, AFinishedArchiveMustOpenBeforeItReplacesTheOld) {
+    TEMP_TREE tree;
+    ASSERT_TRUE(tree.ok());
+    FILE_ITEM_REFERENCE folder = tree.item("");
+    {
+        ARCHIVE_ITEM_REFERENCE root = ARCHIVE_ITEM::create_archive_file(folder.get(), "keep", type_of(".cvf"),
+                                                                        ARCHIVE_METHOD_ZSTD, false, 2);
+        ASSERT_TRUE(write_entry(*root, "old", ".txt", "before"));
+        ASSERT_EQ(root->finish_archive(), 0);
+    }
+    const std::string before = tree.read("keep.cvf");
+    {
+        ARCHIVE_ITEM_REFERENCE root = ARCHIVE_ITEM::open_archive_for_update(folder.get(), "keep", type_of(".cvf"));
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(write_entry(*root, "new", ".txt", "after"));
+        FILE_ITEM_REFERENCE at = root;
+        for (int depth = 0; depth < 100 && at; ++depth) at = at->create_child("d", folder_type());
+        ASSERT_TRUE(at);
+        EXPECT_NE(root->finish_archive(), 0);
+    }
+    EXPECT_EQ(tree.read("keep.cvf"), before);
+    EXPECT_EQ(names_in(tree), std::vector<std::string>{"keep.cvf"});
+    ARCHIVE_ITEM_REFERENCE reopened = ARCHIVE_ITEM::open_archive_child(folder.get(), "keep", type_of(".cvf"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(read_all(reopened->get_child("old", type_of(".txt")).get()), "before");
 }
 
 }  // namespace
