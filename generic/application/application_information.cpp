@@ -7,6 +7,7 @@
 #include "generic/application/settings_manager.h"
 #include "generic/application/special_items.h"
 #include "generic/application/updates_manager.h"
+#include "generic/core/application_hooks.h"
 #include "generic/files/file_manager.h"
 #include "generic/files/path_text.h"
 #include "generic/logging/handler/log_handler.h"
@@ -28,6 +29,15 @@ std::atomic<void (*)()> g_stop_resources{nullptr};
 const SYMBOL g_purge_logs = SYMBOL::intern("purge_logs");
 const SYMBOL g_purge_settings = SYMBOL::intern("purge_settings");
 
+// The names the core shows in its out-of-memory messages.
+bool application_names(vhcore::APPLICATION_NAMES& names) {
+    const APPLICATION_INFO* info = APPLICATION_INFO::get_instance_pointer();
+    if (!info) return false;
+    names.name = info->name;
+    names.short_name = info->short_name;
+    return true;
+}
+
 }  // namespace
 
 void install_application_service_hooks(const APPLICATION_SERVICE_HOOKS& hooks) {
@@ -43,6 +53,7 @@ void APPLICATION_INFO::initialise(const APPLICATION_SETUP& setup) {
     info->version = setup.version;
     info->version_text = setup.version.to_string(setup.version_text_style);
     info->relative_folder = setup.relative_folder;
+    vhcore::application_names_hook = &application_names;
 
     // The entry point normally holds the single-instance lock already.
     if (!APPLICATION_MUTEX::exists()) get_application_mutex().create(setup.name);

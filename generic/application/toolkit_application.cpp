@@ -1,6 +1,9 @@
 #include "generic/application/toolkit_application.h"
 
 #include "generic/application/settings_manager.h"
+#include "generic/core/application_hooks.h"
+#include "generic/logging/log_manager.h"
+#include "generic/logging/native_message_box.h"
 #include "generic/application/settings_manager_handler.h"
 #include "generic/dates/four_char_code.h"
 #include "generic/files/file_manager.h"
@@ -10,6 +13,37 @@
 #include "generic/xml/parser_variables.h"
 
 namespace vhtoolkit {
+
+namespace {
+
+// Made by a static initialiser, so the reserve is held from the start. Taken
+// out of service before it goes at exit: a later shortage then ends the
+// process plainly instead of reaching a destroyed handler.
+class TOOLKIT_OUT_OF_MEMORY_HANDLER final : public vhcore::OUT_OF_MEMORY_HANDLER {
+public:
+    ~TOOLKIT_OUT_OF_MEMORY_HANDLER() override {
+        if (vhcore::installed_memory_handler() == this) vhcore::install_memory_handler(nullptr);
+    }
+};
+
+TOOLKIT_OUT_OF_MEMORY_HANDLER g_out_of_memory_handler;
+
+}  // namespace
+
+vhcore::OUT_OF_MEMORY_HANDLER& get_out_of_memory_handler() { return g_out_of_memory_handler; }
+
+uint32_t display_error_in_message_box(const vhcore::STRING& title, const vhcore::STRING& message, uint32_t flags) {
+    const vhcore::FOUR_CHAR_CODE answer = vhcore::show_message_box(title, message);
+    if (flags & 1) {
+        if (answer == vhcore::make_four_char_code("debg")) {
+            vhcore::break_if_debugger_present();
+        } else if (answer == vhcore::make_four_char_code("dter")) {
+            if (vhapplication::APPLICATION* application = vhapplication::APPLICATION::get_instance_pointer())
+                application->request_exit(0, vhcore::STRING());
+        }
+    }
+    return answer;
+}
 
 void toolkit_settings_hook() {
     vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer();
@@ -31,6 +65,8 @@ APPLICATION::APPLICATION() {
 }
 
 void APPLICATION::startup() {
+    vhcore::install_memory_handler(&g_out_of_memory_handler);
+    vhcore::error_display_callback = &display_error_in_message_box;
     // Made first, so the main thread listens before any setting is posted.
     if (!SETTINGS_MANAGER_HANDLER::exists()) SETTINGS_MANAGER_HANDLER::create_instance();
     vhapplication::APPLICATION_INFO::initialise(setup);
@@ -54,7 +90,9 @@ vhapplication::APPLICATION::MAIN_LOOP_RET APPLICATION::main_loop(const vhapplica
     process_application_thread_actions();
     if (vhcore::EVENT_MANAGER* events = vhcore::EVENT_MANAGER::get_instance_pointer()) events->process_events();
     MAIN_LOOP_RET result;
-    result.quit = exit_requested();
+    // A shortage has given the reserve back: the next one would end the
+    // process, so the application shuts down while it still can.
+    result.quit = exit_requested() || !g_out_of_memory_handler.holds_reserve();
     result.wait_milliseconds = pass_wait_milliseconds;
     if (result.quit) {
         vhcore::TYPED_VALUE value(vhcore::STRING("true"));

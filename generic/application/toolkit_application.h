@@ -1,9 +1,11 @@
 #pragma once
 // The toolkit's application without a window: the application thread serves
 // its action queue and events and sleeps on its queue between passes; it
-// quits once an exit was requested.
+// quits once an exit was requested, or once a shortage of memory has used up
+// the out-of-memory handler's reserve.
 #include "generic/application/application.h"
 #include "generic/application/application_information.h"
+#include "generic/core/memory_handler.h"
 
 namespace vhtoolkit {
 
@@ -14,8 +16,11 @@ public:
     APPLICATION();
     ~APPLICATION() override = default;
 
-    // Brings the application services up with `setup` (the program fills
-    // it first), then applies "reset_preferences".
+    // Installs the out-of-memory handler and the error display (messages go
+    // to the platform's message box: standard error here, answered with
+    // its default), brings the application services up with `setup` (the
+    // program fills it first), then applies "reset_preferences". Both stay
+    // installed until the process ends.
     void startup() override;
     // Takes the application services down.
     void shutdown() override;
@@ -27,6 +32,14 @@ public:
 private:
     bool services_started_ = false;
 };
+
+// The process's out-of-memory handler, made with its reserve before main.
+vhcore::OUT_OF_MEMORY_HANDLER& get_out_of_memory_handler();
+
+// The error display the toolkit installs as `error_display_callback`: a
+// native message box; with flag 1 the answers 'debg' (break into a debugger)
+// and 'dter' (ask the application to exit) are acted on here.
+uint32_t display_error_in_message_box(const vhcore::STRING& title, const vhcore::STRING& message, uint32_t flags);
 
 // Adds the toolkit's "global_settings" files below the special item
 // "ui_folder" ("settings\default\" and the platform's sub-folder) to the

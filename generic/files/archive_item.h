@@ -93,13 +93,15 @@ public:
     static ARCHIVE_ITEM_REFERENCE open_archive_child(vhcore::FILE_ITEM* folder, const vhcore::STRING& name,
                                                      vhcore::SYMBOL type);
     // Readable and writable. The changes go to a new copy of the file that
-    // replaces the old one only when the archive is finished without error;
-    // a format-7 archive is rewritten as format 8.
+    // replaces the old one only when the archive is finished without error
+    // and the copy opens; a format-7 archive is rewritten as format 8. None
+    // when an entry's stored bytes lie where an update writes (the preamble
+    // or the old directory): the update would lose them.
     static ARCHIVE_ITEM_REFERENCE open_archive_for_update(vhcore::FILE_ITEM* folder, const vhcore::STRING& name,
                                                          vhcore::SYMBOL type);
     // Readable and writable in place: new entries are written at the old
     // directory's position of `output`, which must hold the same bytes as
-    // `input`.
+    // `input`. Refused as open_archive_for_update refuses.
     static ARCHIVE_ITEM_REFERENCE open_archive_with_output(vhcore::INPUT_STREAM_REFERENCE input,
                                                           vhcore::OUTPUT_STREAM_REFERENCE output,
                                                           vhcore::FILE_ITEM* folder, const vhcore::STRING& name);
@@ -113,10 +115,11 @@ public:
                                                      uint8_t quality);
 
     // Writes the directory and completes the file; on the root of a writable
-    // archive, on its thread, with no entry stream open. 0 when the archive
-    // is complete; otherwise non-zero and the archive stays as it was before
-    // (a file being replaced keeps its old content). Afterwards the archive
-    // is read-only. Releasing the root finishes it the same way.
+    // archive, on its thread, with no entry stream open. A file is read back
+    // before it replaces anything. 0 when the archive is complete; otherwise
+    // non-zero and the archive stays as it was before (a file being replaced
+    // keeps its old content). Afterwards the archive is read-only. Releasing
+    // the root finishes it the same way.
     int32_t finish_archive();
 
     ~ARCHIVE_ITEM() override;
