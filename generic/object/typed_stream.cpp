@@ -12,6 +12,18 @@ namespace {
 
 constexpr uint8_t TYPED_VALUE_VERSION = 1;
 
+// Records and lists are read by recursion: a damaged stream nesting them
+// without end would run the stack out, so deeper nesting is refused.
+constexpr int32_t MAXIMUM_CONTAINER_NESTING = 256;
+thread_local int32_t g_container_nesting = 0;
+
+struct CONTAINER_LEVEL {
+    CONTAINER_LEVEL() { ++g_container_nesting; }
+    ~CONTAINER_LEVEL() { --g_container_nesting; }
+    CONTAINER_LEVEL(const CONTAINER_LEVEL&) = delete;
+    CONTAINER_LEVEL& operator=(const CONTAINER_LEVEL&) = delete;
+};
+
 // Room to reserve for `count` items of at least `minimum_size` bytes each:
 // never more than the stream can still deliver, and a modest amount when
 // that is unknown, so a corrupt count cannot force a huge allocation.
@@ -161,12 +173,22 @@ int32_t read_typed_value(INPUT_STREAM& stream, TYPED_VALUE& value) {
         break;
     }
     case TYPED_KIND_RECORD: {
+        if (g_container_nesting >= MAXIMUM_CONTAINER_NESTING) {
+            stream.status = STREAM_STATUS_NOT_POSSIBLE;
+            break;
+        }
+        const CONTAINER_LEVEL level;
         RECORD record;
         read_record(stream, record);
         value = TYPED_VALUE(std::move(record));
         break;
     }
     case TYPED_KIND_LIST: {
+        if (g_container_nesting >= MAXIMUM_CONTAINER_NESTING) {
+            stream.status = STREAM_STATUS_NOT_POSSIBLE;
+            break;
+        }
+        const CONTAINER_LEVEL level;
         TYPED_LIST list;
         read_list(stream, list);
         value = TYPED_VALUE(std::move(list));

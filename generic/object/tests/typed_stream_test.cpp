@@ -165,6 +165,17 @@ TEST(TypedStream, LengthsBeyondTheDataAllocateNothing) {
     EXPECT_LE(list.capacity(), 4u);
 }
 
+TEST(TypedStream, EndlesslyNestedListsAreRefused) {
+    BYTES bytes;
+    for (int i = 0; i < 100'000; ++i) bytes.insert(bytes.end(), {0x01, 0x0B, 0x01, 0x00, 0x00, 0x00});
+    read_back(bytes, STREAM_STATUS_NOT_POSSIBLE);
+    // Nesting a settings file would use still reads.
+    BYTES shallow;
+    for (int i = 0; i < 40; ++i) shallow.insert(shallow.end(), {0x01, 0x0B, 0x01, 0x00, 0x00, 0x00});
+    shallow.insert(shallow.end(), {0x01, 0x11, 0x05});
+    read_back(shallow);
+}
+
 TEST(TypedStream, SymbolsAndResourceIds) {
     BYTE_OUTPUT_STREAM out;
     write_symbol(out, SYMBOL::intern("typed_stream_symbol"));
