@@ -27,6 +27,15 @@ int64_t days_before_year(uint16_t year) {
     return 365 * y + (y + 3) / 4 - (y + 99) / 100 + (y + 399) / 400;
 }
 
+// The last month whose first day is at or before day `d` of the year; days
+// past the year's end fall into December.
+int32_t month_index_of_day(int32_t d, uint16_t year) {
+    const int16_t* table = month_table(year);
+    int32_t m = 11;
+    while (m > 0 && d <= table[m] + 1) --m;
+    return m;
+}
+
 int32_t floor_divide(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // The time of day of a counted slot; 2400 for no time.
@@ -120,19 +129,12 @@ int16_t VH_DATE::get_time_hhmm() const {
 int32_t VH_DATE::get_day_of_month() const {
     const int32_t d = get_day_of_year();
     if (d == 0) return 0;
-    const int16_t* table = month_table(year);
-    int32_t m = 11;
-    while (m > 0 && d <= table[m] + 1) --m;
-    return d - (table[m] + 1);
+    return d - (month_table(year)[month_index_of_day(d, year)] + 1);
 }
 
 uint8_t VH_DATE::get_month() const {
     const int32_t d = get_day_of_year();
-    if (d == 0) return 0;
-    const int16_t* table = month_table(year);
-    int32_t m = 11;
-    while (m > 0 && d <= table[m] + 1) --m;
-    return static_cast<uint8_t>(m + 1);
+    return d == 0 ? 0 : static_cast<uint8_t>(month_index_of_day(d, year) + 1);
 }
 
 uint8_t VH_DATE::get_day_of_week() const {
