@@ -99,6 +99,15 @@ TEST_F(CashFormattersTest, CurrencyFormatLayouts) {
     EXPECT_EQ(print("long", cash(-5)), "(" + kPound + kSpace + "5)");
 }
 
+TEST_F(CashFormattersTest, NegativeFormatsPastTheTableKeepTheSign) {
+    CASH_CURRENCY* entry = get_selected_currency_entry();
+    ASSERT_NE(entry, nullptr);
+    entry->negative_format = 16;
+    ASSERT_TRUE(select_currency(0, true, true));
+    EXPECT_EQ(print("long", cash(-500)), "-" + kPound + "500");
+    entry->negative_format = 0;
+}
+
 TEST(CashFormatterNames, TwelveFormattersUnderTheCashType) {
     vhtranslation::TRANSLATION_MANAGER* manager = vhtranslation::TRANSLATION_MANAGER::create({});
     CASH value;  // registers them

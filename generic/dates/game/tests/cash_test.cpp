@@ -106,6 +106,15 @@ TEST_F(CashTest, StepUpAndDown) {
     EXPECT_EQ(cash.round_down_to_next_step(), 12'000);
     cash = units(12'345);
     EXPECT_EQ(cash.round_to_step(CASH_ROUND_SMALL), 12'250);
+
+    // A database may write a rate of 0 into the selected currency: the
+    // display then stands still, and stepping must still end.
+    double* rate = get_currency_rate_entry(0);
+    *rate = 0.0;
+    cash = units(12'000, CASH_ROUND_LARGE);
+    cash.round_up_to_next_step();
+    cash.round_down_to_next_step();
+    *rate = 1.0;
 }
 
 TEST_F(CashTest, Selection) {
