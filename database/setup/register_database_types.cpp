@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "database/jobs/job.h"
+
 namespace db {
 
 namespace {
@@ -11,6 +13,9 @@ std::atomic<bool> registered{false};
 void register_database_types() {
     if (registered.exchange(true))
         return;
+    // The job formatters themselves register with the translation manager
+    // when the first job is made; their names are interned here.
+    register_job_formatter_names();
 }
 
 void unregister_database_types() {

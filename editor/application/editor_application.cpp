@@ -2,8 +2,11 @@
 
 #include "database/setup/register_database_types.h"
 #include "generic/application/entry.h"
+#include "generic/application/settings_manager.h"
 #include "generic/application/version_number.h"
 #include "generic/core/string.h"
+#include "generic/dates/game/cash.h"
+#include "generic/dates/game/game_date_formatters.h"
 #include "generic/resources/language_resources.h"
 #include "generic/resources/resource_manager.h"
 #include "generic/resources/resource_services.h"
@@ -25,6 +28,20 @@ vhapplication::APPLICATION* create_application() { return new APPLICATION(); }
 
 void set_application_name() { vhguiapp::APPLICATION_LOOP::set_application_name(vhcore::STRING(application_name)); }
 
+// Money is shown in the user's currency (the setting "currency", a signed
+// byte; absent or negative means 0), else in the base currency.
+void select_start_up_currency() {
+    int64_t candidate = 0;
+    if (vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer()) {
+        vhcore::TYPED_VALUE value;
+        if (settings->get_value(vhcore::SYMBOL::intern("currency"), value) && !value.is_null()) {
+            const int8_t stored = static_cast<int8_t>(value.get_int());
+            if (stored >= 0) candidate = stored;
+        }
+    }
+    if (!vhcomps::select_currency(static_cast<uint8_t>(candidate), true, true)) vhcomps::select_currency(0, true, true);
+}
+
 }  // namespace
 
 void APPLICATION::startup() {
@@ -39,13 +56,16 @@ void APPLICATION::startup() {
     vhapplication::register_frame_resource_types();
     // The language file types must be known before the roots are scanned.
     vhapplication::install_language_resources_over_manager();
-    vhtranslation::TRANSLATION_MANAGER::create(
-        vhtranslation::TRANSLATION_MANAGER::APPLICATION_ARGUMENTS(vhcore::SYMBOL(), nullptr, false));
+    // The game's own date formats replace the manager's.
+    vhtranslation::TRANSLATION_MANAGER::create(vhtranslation::TRANSLATION_MANAGER::APPLICATION_ARGUMENTS(
+        vhcore::SYMBOL(), &cvdate::register_date_formatters, false));
     // Without a window there is no skin to choose, so the roots are scanned
     // here, before anything asks for a resource.
     if (vhapplication::RESOURCE_MANAGER* resources = vhapplication::RESOURCE_MANAGER::get_instance_pointer())
         resources->scan_roots();
     vhtranslation::load_initial_translation_data();
+    // Currency texts come from the language, so this follows its loading.
+    select_start_up_currency();
 }
 
 void APPLICATION::shutdown() {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "generic/core/unicode.h"
+
 namespace vhcore {
 namespace {
 
@@ -40,13 +42,20 @@ FOUR_CHAR_CODE string_to_four_char_code(STRING_LITERAL literal, bool* valid) {
         return v;
     }
 
-    if (valid) *valid = n >= 1 && n <= 4;
-    if (n == 0) return 0;
+    // Characters, not bytes: each code point keeps its low 8 bits, so "é"
+    // (U+00E9) is one character and packs as 0xE9.
     uint32_t code = 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        const uint8_t c = i < n ? static_cast<uint8_t>(s[i]) : 0x20;
-        code = (code << 8) | c;
+    int32_t characters = 0;
+    int32_t offset = 0;
+    while (offset < n) {
+        const char32_t c = utf8_decode_code_point(s, offset);
+        utf8_next_character(s, offset, n);
+        if (characters < 4) code = (code << 8) | (static_cast<uint32_t>(c) & 0xFF);
+        ++characters;
     }
+    if (valid) *valid = characters >= 1 && characters <= 4;
+    if (characters == 0) return 0;
+    for (int32_t i = characters; i < 4; ++i) code = (code << 8) | 0x20;
     return code;
 }
 

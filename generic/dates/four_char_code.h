@@ -21,9 +21,10 @@ constexpr FOUR_CHAR_CODE make_four_char_code(const char (&text)[5]) {
 inline constexpr FOUR_CHAR_CODE NULL_FOUR_CHAR_CODE = make_four_char_code("NULL");
 
 // Decimal text ("-" allowed before digits) and "0x" hexadecimal text give
-// their value in 32 bits; other text is packed as up to four characters, one
-// to three of them padded with spaces; "" gives 0. `valid` (when given) is set
-// for numbers and for one to four characters, cleared otherwise.
+// their value in 32 bits; other text is packed as up to four characters (UTF-8
+// code points, each cut to its low 8 bits), one to three of them padded with
+// spaces; "" gives 0. `valid` (when given) is set for numbers and for one to
+// four characters, cleared otherwise.
 FOUR_CHAR_CODE string_to_four_char_code(STRING_LITERAL text, bool* valid = nullptr);
 inline FOUR_CHAR_CODE string_to_four_char_code(const char* text, bool* valid = nullptr) {
     return string_to_four_char_code(STRING_LITERAL(text), valid);

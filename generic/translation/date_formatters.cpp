@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "generic/translation/basic_translatable_calendar.h"
 #include "generic/translation/translation_manager.h"
@@ -37,20 +38,12 @@ bool read_date(const TRANSLATABLE_REFERENCE& target, DATE_VIEW& view) {
 
 TRANSLATABLE_REFERENCE number(int64_t value) { return TRANSLATABLE_REFERENCE(new INTEGER_TRANSLATABLE(value)); }
 
-struct ARGUMENT {
-    uint32_t number;
-    TRANSLATABLE_REFERENCE value;
-};
-
-vhcore::STRING render(TRANSLATION t, std::initializer_list<ARGUMENT> arguments) {
-    for (const ARGUMENT& argument : arguments) t.set_argument(argument.number, argument.value);
-    return t.get_string(false);
+vhcore::STRING render(TRANSLATION t, std::initializer_list<TRANSLATION_ARGUMENT> arguments) {
+    return render_translation(std::move(t), arguments);
 }
 
-vhcore::STRING render_id(uint32_t id, std::initializer_list<ARGUMENT> arguments = {}) {
-    TRANSLATION_MANAGER* manager = TRANSLATION_MANAGER::get_instance_pointer();
-    if (!manager) return {};
-    return render(manager->get_translation(id), arguments);
+vhcore::STRING render_id(uint32_t id, std::initializer_list<TRANSLATION_ARGUMENT> arguments = {}) {
+    return render_translation_id(id, arguments);
 }
 
 vhcore::STRING name_from_list(const uint32_t* ids, int32_t count, int32_t index) {

@@ -180,4 +180,27 @@ bool TRANSLATION_MANAGER::is_language_allowed(const vhcore::STRING& name) const 
     return imp_.hidden_languages.find(name.view()) == imp_.hidden_languages.end();
 }
 
+void register_formatter_family_once(const vhcore::SYMBOL& key, void (*register_family)(TRANSLATION_MANAGER&)) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
+    TRANSLATION_MANAGER* manager = TRANSLATION_MANAGER::get_instance_pointer();
+    if (!manager || manager->has_formatter(key)) return;
+    register_family(*manager);
+}
+
+vhcore::STRING render_translation(TRANSLATION translation, std::initializer_list<TRANSLATION_ARGUMENT> arguments) {
+    for (const TRANSLATION_ARGUMENT& argument : arguments) translation.set_argument(argument.number, argument.value);
+    return translation.get_string(false);
+}
+
+vhcore::STRING render_translation_id(uint32_t id, std::initializer_list<TRANSLATION_ARGUMENT> arguments) {
+    TRANSLATION_MANAGER* manager = TRANSLATION_MANAGER::get_instance_pointer();
+    if (!manager) return {};
+    return render_translation(manager->get_translation(id), arguments);
+}
+
+vhcore::STRING render_template(const char* template_text, std::initializer_list<TRANSLATION_ARGUMENT> arguments) {
+    return render_translation(TRANSLATION_MANAGER::make_translation(vhcore::STRING(template_text)), arguments);
+}
+
 }  // namespace vhtranslation

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -199,5 +200,24 @@ private:
     TRANSLATION_MANAGER_IMP imp_;
     RESOLVER resolver_{*this};
 };
+
+// Registers a family of formatters once per manager: runs `register_family`
+// when the manager has nothing under `key` (type-name key) yet, since a
+// manager made anew starts empty; nothing without a manager. Value types call
+// it when a value is made.
+void register_formatter_family_once(const vhcore::SYMBOL& key, void (*register_family)(TRANSLATION_MANAGER&));
+
+// One argument bound by render_translation.
+struct TRANSLATION_ARGUMENT {
+    uint32_t number;
+    TRANSLATABLE_REFERENCE value;
+};
+
+// Binds the arguments in order and renders the text.
+vhcore::STRING render_translation(TRANSLATION translation, std::initializer_list<TRANSLATION_ARGUMENT> arguments);
+// The same for the text of an id; the empty text without a manager.
+vhcore::STRING render_translation_id(uint32_t id, std::initializer_list<TRANSLATION_ARGUMENT> arguments = {});
+// The same for a built-in template.
+vhcore::STRING render_template(const char* template_text, std::initializer_list<TRANSLATION_ARGUMENT> arguments);
 
 }  // namespace vhtranslation

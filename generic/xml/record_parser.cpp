@@ -1,5 +1,7 @@
 #include "generic/xml/record_parser.h"
 
+#include <mutex>
+#include <utility>
 
 #include "generic/core/string_cache.h"
 #include "generic/memory/stl_allocator.h"
@@ -23,6 +25,16 @@ constexpr size_t MAXIMUM_REPLAYED_EVENTS = size_t{1} << 20;
 
 context_factory g_translation_factory = nullptr;
 context_factory g_translation_list_factory = nullptr;
+
+struct ELEMENT_FACTORIES {
+    std::mutex lock;
+    std::vector<std::pair<STRING, context_factory>> factories;
+};
+
+ELEMENT_FACTORIES& element_factories() {
+    static ELEMENT_FACTORIES* factories = new ELEMENT_FACTORIES;  // used by parsers until the very end
+    return *factories;
+}
 
 FOUR_CHAR_CODE id_code(const ATTRIBUTES& attributes) {
     const STRING& id = attributes.get_attribute_value("id");
@@ -60,6 +72,18 @@ void RECORD_PARSER_CONTEXT::operator delete(void* block, size_t size) {
 void install_translation_context_factories(context_factory translation, context_factory translation_list) {
     g_translation_factory = translation;
     g_translation_list_factory = translation_list;
+}
+
+void install_element_context_factory(const char* element_name, context_factory factory) {
+    ELEMENT_FACTORIES& all = element_factories();
+    std::lock_guard<std::mutex> hold(all.lock);
+    for (auto& entry : all.factories) {
+        if (entry.first.view() == element_name) {
+            entry.second = factory;
+            return;
+        }
+    }
+    all.factories.emplace_back(STRING(element_name), factory);
 }
 
 bool STRING_ORDER::operator()(const STRING& a, const STRING& b) const { return a.view() < b.view(); }
@@ -100,6 +124,9 @@ RECORD_PARSER::RECORD_PARSER(vhcore::GLOBAL_STRING_CACHE* cache) : string_cache_
     element_handlers[STRING("set_global")] = &make_context<RECORD_PARSER_SET_VARIABLE_CONTEXT>;
     if (g_translation_factory) element_handlers[STRING("translation")] = g_translation_factory;
     if (g_translation_list_factory) element_handlers[STRING("translation_list")] = g_translation_list_factory;
+    ELEMENT_FACTORIES& extra = element_factories();
+    std::lock_guard<std::mutex> hold(extra.lock);
+    for (const auto& [name, factory] : extra.factories) element_handlers[name] = factory;
 }
 
 RECORD_PARSER::~RECORD_PARSER() {

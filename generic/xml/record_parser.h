@@ -77,6 +77,11 @@ using context_factory = RECORD_PARSER_CONTEXT* (*)(const vhcore::STRING& source_
 // and "translation_list" elements.
 void install_translation_context_factories(context_factory translation, context_factory translation_list);
 
+// The context of a further element name that a higher service owns (such as
+// the game date's "date"), normally installed from a static initialiser;
+// parsers made afterwards use it. Installing a name again replaces it.
+void install_element_context_factory(const char* element_name, context_factory factory);
+
 struct STRING_ORDER {
     bool operator()(const vhcore::STRING& a, const vhcore::STRING& b) const;
 };

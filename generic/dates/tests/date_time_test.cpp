@@ -57,5 +57,48 @@ TEST(DateTimeTest, SystemTimesBecomeLocalDateTimes) {
     EXPECT_EQ(back_nanoseconds, 250'000'000);
 }
 
+TEST(DateTimeTest, FormatsTheSelectedParts) {
+    const DATE_TIME march_5 = day_number_from_civil(2024, 3, 5) * MILLISECONDS_PER_DAY;
+    const DATE_TIME morning = march_5 + time_of_day_to_milliseconds(9, 5, 7, 45);
+    struct Case {
+        DATE_TIME value;
+        DATE_TIME_FORMAT format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {FILE_TIME_ORIGIN_DATE_TIME, DATE_TIME_FORMAT{}, "01/01/1601 00:00:00:000"},
+        {march_5, {0x07, 0, 0x02}, "2024/03/05"},
+        {march_5, {0x07, 0, 0}, "20240305"},
+        {march_5, {0x06, 1, 0x02}, "03/2024"},  // no separator before the first written part
+        {morning, {0x78, 0, 0x10}, "09:05:07.045"},
+        {morning, {0x78, 0, 0x08}, "09:05:07:045"},
+        {morning, {0x78, 0, 0x18}, "09:05:07:045"},  // the colon bit wins
+        {morning, {0x18, 0, 0}, "0905"},
+        {morning, {0x0C, 1, 0x0A}, "2024 09"},
+        {-1, {0x7F, 1, 0x0A}, "31/12/0 23:59:59:999"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(std::string(format_date_time(c.value, c.format).view()), c.text) << c.text;
+    EXPECT_EQ(std::string(format_date_time_standard(FILE_TIME_ORIGIN_DATE_TIME).view()), "01/01/1601 00:00:00:000");
+}
+
+TEST(DateTimeTest, TimeOfDaySplitsWithinTheDay) {
+    int32_t h = 0, m = 0, s = 0, ms = 0;
+    split_time_of_day(MILLISECONDS_PER_DAY * 3 + time_of_day_to_milliseconds(13, 4, 5, 6), h, m, s, ms);
+    EXPECT_EQ(h * 1'000'000 + m * 10'000 + s * 100 + ms, 13'040'506);
+    split_time_of_day(-60'000, h, m, s, ms);  // one minute before midnight
+    EXPECT_EQ(h * 100 + m, 2359);
+}
+
+TEST(DateTimeTest, DayNumbersMoveByMonthsAndDays) {
+    const int64_t jan31 = day_number_from_civil(2024, 1, 31);
+    EXPECT_EQ(day_number_plus_months(jan31, 1), day_number_from_civil(2024, 2, 29));
+    EXPECT_EQ(day_number_plus_months(jan31, -1), day_number_from_civil(2023, 12, 31));
+    EXPECT_EQ(day_number_plus_months(jan31, -13), day_number_from_civil(2022, 12, 31));
+    EXPECT_EQ(day_number_plus_months(jan31, 25), day_number_from_civil(2026, 2, 28));
+    for (int32_t day : {1, 14, 28})
+        EXPECT_EQ(day_number_with_day_of_month(day_number_from_civil(2023, 2, day), 31), day_number_from_civil(2023, 2, 28));
+    EXPECT_EQ(day_number_with_day_of_month(day_number_from_civil(2023, 2, 10), 0), day_number_from_civil(2023, 1, 31));
+}
+
 }  // namespace
 }  // namespace vhcore

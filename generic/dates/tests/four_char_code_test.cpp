@@ -28,7 +28,12 @@ TEST(FourCharCode, TextToCode) {
         {"pspr", 0x70737072u, true},
         {"12ab", 0x31326162u, true},
         {"clas_more", 0x636C6173u, false}, // first four characters, not valid
-        {"\xC3\xA9", 0xC3A92020u, true},   // bytes, not characters
+        {"day", 0x64617920u, true},
+        {"day ", 0x64617920u, true},
+        {"abcde", 0x61626364u, false},
+        {"\xC3\xA9", 0xE9202020u, true},  // characters cut to 8 bits, not bytes
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 0xE9E9E9E9u, true},
+        {"\xE2\x82\xAC", 0xAC202020u, true},  // U+20AC keeps its low byte
     };
     for (const Case& c : cases) {
         bool valid = !c.valid;
@@ -44,7 +49,8 @@ TEST(FourCharCode, CodeToText) {
         const char* text;
     };
     const Case cases[] = {
-        {make_four_char_code("pspr"), "pspr"},
+        {make_four_char_code("year"), "year"},
+        {make_four_char_code("day "), "day "},
         {NULL_FOUR_CHAR_CODE, "NULL"},
         {0x61202020u, "a   "},
         {0x20202020u, "    "},
