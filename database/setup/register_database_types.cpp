@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "database/records/database.h"
+#include "database/records/record_classes.h"
+
 namespace db {
 
 namespace {
@@ -11,11 +14,13 @@ std::atomic<bool> registered{false};
 void register_database_types() {
     if (registered.exchange(true))
         return;
+    register_record_classes();
 }
 
 void unregister_database_types() {
     if (!registered.exchange(false))
         return;
+    clear_record_class_registry();
 }
 
 bool are_database_types_registered() { return registered.load(); }
