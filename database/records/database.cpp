@@ -220,6 +220,28 @@ bool DATABASE::is_blocked_name(const vhcore::STRING& first_name, const vhcore::S
     return false;
 }
 
+vhapplication::ARCHIVE_ITEM_REFERENCE create_data_archive(vhcore::FILE_ITEM* folder, bool server, uint16_t version) {
+    if (!folder) return {};
+    const vhcore::STRING name(server ? "server_db" : "client_db");
+    vhcore::OUTPUT_STREAM_REFERENCE stream = vhcore::create_data_file_for_writing(
+        folder, name, vhcore::SYMBOL::intern(".dat"), version, vhcore::OPEN_MODE_REPLACE);
+    if (!stream) return {};
+    return vhapplication::ARCHIVE_ITEM::create_archive(stream, folder, name, vhapplication::ARCHIVE_METHOD_ZSTD, false,
+                                                       vhapplication::ARCHIVE_DEFAULT_QUALITY);
+}
+
+vhcore::OUTPUT_STREAM_REFERENCE create_table_file(vhapplication::ARCHIVE_ITEM& archive, const vhcore::STRING& name,
+                                                  uint16_t version) {
+    const vhcore::SYMBOL type = vhcore::SYMBOL::intern(".dat");
+    const vhcore::FILE_ITEM_REFERENCE item = archive.create_child(name, type);
+    if (!item) return {};
+    const vhcore::OUTPUT_STREAM_REFERENCE stream = item->open_output_stream(0);
+    if (!stream) return {};
+    vhcore::DATA_FILE_HEADER header;
+    vhcore::default_data_file_header(header);
+    return vhcore::write_data_file_header(header, stream, vhcore::data_file_type_code(type), version, false, true);
+}
+
 uint16_t get_loaded_data_version() {
     const DATABASE* database = DATABASE::get_instance_pointer();
     return database ? database->loaded_data_version : CURRENT_DATA_VERSION;

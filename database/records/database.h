@@ -103,6 +103,16 @@ private:
     std::vector<TABLE_ENTRY> tables_;
 };
 
+// Writes "server_db" (else "client_db") ".dat" into the folder: the
+// data-file header of `version`, then a packed archive whose root this
+// answers. Table files go in with create_table_file; the file is complete
+// once the root is finished (or released).
+vhapplication::ARCHIVE_ITEM_REFERENCE create_data_archive(vhcore::FILE_ITEM* folder, bool server, uint16_t version);
+// A table file ("table_<type>" ".dat") in an archive being written: its
+// data-file header, then the stream for its content. None on failure.
+vhcore::OUTPUT_STREAM_REFERENCE create_table_file(vhapplication::ARCHIVE_ITEM& archive, const vhcore::STRING& name,
+                                                  uint16_t version);
+
 // The loaded data version of the current database (3506 without one).
 uint16_t get_loaded_data_version();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "database/records/database.h"
 #include "database/records/database_record.h"
 #include "generic/core/unicode.h"
 #include "generic/translation/translation.h"
@@ -154,6 +155,21 @@ bool record_name_less(const DATABASE_RECORD& a, const DATABASE_RECORD& b) {
 
 bool compare_records_by_name(const DATABASE_RECORD* a, const DATABASE_RECORD* b) {
     return a && b && record_name_less(*a, *b);
+}
+
+bool compare_references_by_name(const RECORD_REFERENCE& a, const RECORD_REFERENCE& b) {
+    const STRING text_a = record_name_text(record_from_reference(a));
+    const STRING text_b = record_name_text(record_from_reference(b));
+    return vhcore::compare_utf8(text_a.c_str(), text_b.c_str(), -1, text_a.length(), text_b.length()) < 0;
+}
+
+bool compare_reference_values_by_name(const vhcore::TYPED_VALUE& a, const vhcore::TYPED_VALUE& b) {
+    if (a.is_null() || b.is_null()) return false;
+    RECORD_REFERENCE reference_a;
+    RECORD_REFERENCE reference_b;
+    typed_value_get_record_reference(a, reference_a);
+    typed_value_get_record_reference(b, reference_b);
+    return compare_references_by_name(reference_a, reference_b);
 }
 
 }  // namespace db

@@ -6,11 +6,13 @@
 
 #include "generic/core/string.h"
 #include "generic/core/token_parser.h"
+#include "generic/object/typed_value.h"
 #include "generic/translation/translatable.h"
 
 namespace db {
 
 class DATABASE_RECORD;
+struct RECORD_REFERENCE;
 
 namespace news_string_utilities {
 
@@ -57,5 +59,9 @@ vhcore::STRING record_name_text(const DATABASE_RECORD* record);
 // points); false when either is null.
 bool compare_records_by_name(const DATABASE_RECORD* a, const DATABASE_RECORD* b);
 bool record_name_less(const DATABASE_RECORD& a, const DATABASE_RECORD& b);
+// The same for the records two references name (an empty text for none), and
+// for the references two values hold (false when either value is missing).
+bool compare_references_by_name(const RECORD_REFERENCE& a, const RECORD_REFERENCE& b);
+bool compare_reference_values_by_name(const vhcore::TYPED_VALUE& a, const vhcore::TYPED_VALUE& b);
 
 }  // namespace db

@@ -30,7 +30,7 @@ using START_DATA_RESOLVER = void (*)(T& record, DATABASE& database);
 // before its count. A missing archive or table file is no failure. An empty
 // visitor is refused before anything is done. Answers whether it succeeded.
 template <class T>
-bool load_start_data(DATABASE_TABLE<T>& table, const START_DATA_VISITOR<T>& visitor, bool visit_existing,
+bool load_start_data_table(DATABASE_TABLE<T>& table, const START_DATA_VISITOR<T>& visitor, bool visit_existing,
                      bool load_from_file, START_DATA_RESOLVER<T> resolve) {
     if (!visitor) {
         DATABASE_LOG("load_start_data: no visitor for table ", table.get_record_type());

@@ -26,4 +26,20 @@ MEDIA_SOURCE_EXPECTATION* STARTING_MEDIA_EXPECTATIONS::add_expectation() {
     return expectations.back();
 }
 
+bool load_start_data(DATABASE_TABLE<STARTING_AVERAGE_POINTS>& table,
+                     const START_DATA_VISITOR<STARTING_AVERAGE_POINTS>& visitor, bool visit_existing,
+                     bool load_from_file) {
+    return load_start_data_table<STARTING_AVERAGE_POINTS>(
+        table, visitor, visit_existing, load_from_file,
+        [](STARTING_AVERAGE_POINTS& record, DATABASE& database) { record.resolve_team(database); });
+}
+
+bool load_start_data(DATABASE_TABLE<STARTING_RESERVE_TEAM>& table,
+                     const START_DATA_VISITOR<STARTING_RESERVE_TEAM>& visitor, bool visit_existing,
+                     bool load_from_file) {
+    return load_start_data_table<STARTING_RESERVE_TEAM>(
+        table, visitor, visit_existing, load_from_file,
+        [](STARTING_RESERVE_TEAM& record, DATABASE&) { record.resolve_references(); });
+}
+
 }  // namespace db

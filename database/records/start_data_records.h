@@ -12,6 +12,7 @@
 #include "database/records/database_record.h"
 #include "database/records/record_pool.h"
 #include "database/records/small_records.h"
+#include "database/records/start_data.h"
 
 namespace db {
 
@@ -206,6 +207,16 @@ public:
 
     std::vector<std::unique_ptr<uint8_t[]>> blocks;
 };
+
+// The two start-data tables that read their file on demand (start_data.h):
+// average points find their team in the team-base table, reserve teams
+// resolve their own references.
+bool load_start_data(DATABASE_TABLE<STARTING_AVERAGE_POINTS>& table,
+                     const START_DATA_VISITOR<STARTING_AVERAGE_POINTS>& visitor, bool visit_existing,
+                     bool load_from_file);
+bool load_start_data(DATABASE_TABLE<STARTING_RESERVE_TEAM>& table,
+                     const START_DATA_VISITOR<STARTING_RESERVE_TEAM>& visitor, bool visit_existing,
+                     bool load_from_file);
 
 // From the general heap.
 class STARTING_CLUB_TRANSFER_PREFERENCE final
