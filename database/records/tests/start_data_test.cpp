@@ -107,12 +107,12 @@ TEST_F(StartDataTest, ExistingSlotsAreVisitedFirstEmptyOnesIncluded) {
     STARTING_AVERAGE_POINTS* held = STARTING_AVERAGE_POINTS::create();
     points().set_record_at(held, 0, true);
     points().set_record_at(nullptr, 1, true);
-    std::vector<STARTING_AVERAGE_POINTS*> seen;
-    EXPECT_TRUE(load_start_data(points(), [&](STARTING_AVERAGE_POINTS* r, bool&) { seen.push_back(r); }, true, true));
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0], held);
-    EXPECT_EQ(seen[1], nullptr);
-    EXPECT_EQ(seen[2]->unique_id, 600000009);
+    // Records the visitor does not keep are gone after the call: their ids
+    // are noted while they are visited.
+    std::vector<int32_t> seen;
+    EXPECT_TRUE(load_start_data(
+        points(), [&](STARTING_AVERAGE_POINTS* r, bool&) { seen.push_back(r ? r->unique_id : -99); }, true, true));
+    EXPECT_EQ(seen, (std::vector<int32_t>{-1, -99, 600000009}));
     EXPECT_TRUE(load_start_data(points(), [](STARTING_AVERAGE_POINTS*, bool&) {}, false, false));
 }
 
