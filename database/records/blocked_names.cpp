@@ -1,9 +1,7 @@
 #include "database/records/blocked_names.h"
 
-#include <algorithm>
-
+#include "database/records/stream_counts.h"
 #include "generic/object/typed_stream.h"
-#include "generic/streams/stream_reading.h"
 #include "generic/streams/stream_values.h"
 
 namespace db {
@@ -12,7 +10,6 @@ namespace {
 
 // The least an entry takes: two text lengths.
 constexpr int64_t MINIMUM_ENTRY_BYTES = 8;
-constexpr uint32_t UNSIZED_RESERVE = 4096;
 
 int32_t read_first(vhcore::INPUT_STREAM& stream, BLOCKED_NAME& entry) {
     return vhcore::read_string(stream, entry.first_name);
@@ -32,9 +29,7 @@ int32_t read_pairs(vhcore::INPUT_STREAM& stream, std::vector<std::unique_ptr<ENT
     if (!stream.is_good()) return stream.status;
     if (count >= NAME_LIST_COUNT_LIMIT) return 1;
     // Room for what the stream can hold at most, never the bare count.
-    const int64_t remaining = vhcore::get_remaining_size(stream);
-    const uint64_t room = remaining >= 0 ? static_cast<uint64_t>(remaining / MINIMUM_ENTRY_BYTES) : UNSIZED_RESERVE;
-    const size_t wanted = list.size() + static_cast<size_t>(std::min<uint64_t>(count, room));
+    const size_t wanted = list.size() + static_cast<size_t>(bounded_reserve(stream, count, MINIMUM_ENTRY_BYTES));
     if (list.capacity() < wanted) list.reserve(wanted);
     if (count == 0) return stream.status;
     for (uint32_t i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 #include "database/records/database_table.h"
 #include "database/records/record_hook.h"
 #include "database/records/record_pictures.h"
+#include "database/records/stream_counts.h"
 #include "generic/core/unicode.h"
 #include "generic/files/data_file_streams.h"
 #include "generic/logging/native_message_box.h"
@@ -40,7 +41,6 @@ REGISTRY& registry() {
 
 // The least a record takes in a table stream: its class byte and header.
 constexpr int64_t MINIMUM_RECORD_BYTES = 13;
-constexpr size_t UNSIZED_RESERVE = 4096;
 
 bool equal_ignoring_case(const vhcore::STRING& a, const vhcore::STRING& b) {
     return vhcore::compare_utf8_ignore_case(a.c_str(), b.c_str(), -1, a.length(), b.length()) == 0;
@@ -81,11 +81,15 @@ size_t registered_table_type_count() { return registry().tables.size(); }
 
 DATABASE::DATABASE() = default;
 
-DATABASE::~DATABASE() { destroy_tables(); }
+DATABASE::~DATABASE() {
+    destroy_tables();
+    if (made_hooks_) destroy_database_hooks();
+}
 
 void DATABASE::initialise() {
     register_database_picture_kinds();
     create_database_hooks();
+    made_hooks_ = true;
     create_tables();
 }
 
@@ -156,9 +160,8 @@ bool DATABASE::read_table(vhcore::INPUT_STREAM& stream, DATABASE_TABLE_BASE& tab
     if (!stream.is_good()) return false;
     table.set_flags(flags);
     // Never more slots than the stream can hold records.
-    const int64_t remaining = vhcore::get_remaining_size(stream);
-    const uint64_t room = remaining >= 0 ? static_cast<uint64_t>(remaining / MINIMUM_RECORD_BYTES) : UNSIZED_RESERVE;
-    if (static_cast<uint64_t>(count) > room && remaining >= 0) return false;
+    if (vhcore::get_remaining_size(stream) >= 0 && count > entries_the_stream_can_hold(stream, MINIMUM_RECORD_BYTES))
+        return false;
     RECORD_READ_ARGUMENTS arguments;
     arguments.database = this;
     arguments.table_type = table.get_record_type();

@@ -57,7 +57,8 @@ public:
     DATABASE& operator=(const DATABASE&) = delete;
 
     // Registers the picture kinds, makes the record hook and the human
-    // service from the class registry, and creates the tables.
+    // service from the class registry (released with the database), and
+    // creates the tables.
     void initialise();
     // One empty table per registered type, flags 0.
     void create_tables();
@@ -101,6 +102,7 @@ public:
 
 private:
     std::vector<TABLE_ENTRY> tables_;
+    bool made_hooks_ = false;
 };
 
 // Writes "server_db" (else "client_db") ".dat" into the folder: the

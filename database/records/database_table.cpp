@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "database/records/database_record.h"
-#include "generic/streams/stream_reading.h"
+#include "database/records/stream_counts.h"
 #include "generic/streams/stream_values.h"
 #include "generic/xml/parser_variables.h"
 
@@ -12,8 +12,6 @@ namespace db {
 namespace {
 
 constexpr int64_t REPLACED_ID_BYTES = 12;
-// Room reserved for a list whose stream cannot say how much it holds.
-constexpr uint32_t UNSIZED_RESERVE = 4096;
 
 // Search order: by old id, then by random id. Entries with random id 0 come
 // first among those of one old id; a random id of 0 on either side matches
@@ -41,9 +39,7 @@ int32_t read_replaced_id_list(vhcore::INPUT_STREAM& stream, REPLACED_ID_LIST& li
     uint32_t count = 0;
     if (const int32_t status = vhcore::read_uint32(stream, count); status != 0) return status;
     if (count >= REPLACED_ID_COUNT_LIMIT) return 1;
-    const int64_t remaining = vhcore::get_remaining_size(stream);
-    const uint64_t room = remaining >= 0 ? static_cast<uint64_t>(remaining / REPLACED_ID_BYTES) : UNSIZED_RESERVE;
-    list.reserve(list.size() + static_cast<size_t>(std::min<uint64_t>(count, room)));
+    list.reserve(list.size() + static_cast<size_t>(bounded_reserve(stream, count, REPLACED_ID_BYTES)));
     for (uint32_t i = 0; i < count; ++i) {
         REPLACED_ID entry;
         vhcore::read_int32(stream, entry.old_unique_id);

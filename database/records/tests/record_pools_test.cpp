@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "database/records/context_values.h"
+#include "database/records/human_part.h"
+#include "database/records/record_pictures.h"
 #include "database/records/tests/records_test_support.h"
 #include "generic/memory/allocation.h"
 
@@ -221,6 +224,54 @@ TEST_F(RecordClassesTest, DatabaseMakesTablesAndRecordsByType) {
     }
     EXPECT_EQ(database->create_record(1, 99), nullptr);
     EXPECT_EQ(database->create_record(53, 0), nullptr);
+}
+
+TEST_F(RecordClassesTest, InitialiseRegistersPictureKindsAndHooks) {
+    database->initialise();
+    EXPECT_TRUE(is_picture_kind(testing::code("kbg3")));
+    EXPECT_FALSE(is_picture_kind(testing::code("zzzz")));
+    EXPECT_STREQ(picture_kind_folder(testing::code("picn")).c_str(), "match icon");
+    EXPECT_NE(human_service(), nullptr);
+    EXPECT_NE(database->get_table(70), nullptr);
+    DATABASE::destroy_instance();
+    EXPECT_EQ(human_service(), nullptr);  // released with the database
+    database = DATABASE::create_instance();
+}
+
+TEST_F(RecordClassesTest, ContextRecordsResolveThroughReferences) {
+    auto& teams = table<TEAM_BASE>(RECORD_TYPE_TEAM);
+    auto& clubs = table<CLUB>(RECORD_TYPE_CLUB);
+    TEAM_BASE* team = TEAM_BASE::create();
+    team->unique_id = 600000040;
+    teams.add_record(team);
+    CLUB* club = CLUB::create();
+    club->unique_id = 600000041;
+    club->teams.push_back(team);
+    clubs.add_record(club);
+
+    set_context_club_record(club);
+    EXPECT_EQ(get_context_club_record(), club);
+    EXPECT_EQ(get_context_team_record(), nullptr);
+    set_context_value(testing::code("Tcon"), record_reference_value(club->get_reference()));
+    EXPECT_EQ(get_context_team_container_record(), club);
+    EXPECT_EQ(get_context_team_record(), team);  // the container's first team
+    set_context_team_record(club);  // not a team: the container still answers
+    EXPECT_EQ(get_context_team_record(), team);
+    EXPECT_EQ(get_context_comp_record(), nullptr);
+    EXPECT_EQ(as_team_record(club), nullptr);
+
+    // While the game mode is on, indexes count in the active lists.
+    game_mode = 1;
+    EXPECT_EQ(get_context_club_record(), nullptr);
+    clubs.active_records().push_back(club);
+    EXPECT_EQ(get_context_club_record(), club);
+    clubs.active_records().clear();
+    game_mode = 0;
+
+    vhcore::TYPED_VALUE key_by_reference = record_reference_value(team->get_reference());
+    EXPECT_EQ(typed_value_get_record_key(key_by_reference, 0), (RECORD_KEY{600000040, 600000040}));
+    for (const FOUR_CHAR_CODE entry : {testing::code("Tcon"), testing::code("Ttea"), testing::code("Cclu")})
+        context_values().remove(entry);
 }
 
 TEST_F(RecordClassesTest, PlayersHandOutTheirRecordPart) {
