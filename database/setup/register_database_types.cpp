@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "database/jobs/job.h"
+#include "database/records/database.h"
+#include "database/records/record_classes.h"
 
 namespace db {
 
@@ -16,11 +18,13 @@ void register_database_types() {
     // The job formatters themselves register with the translation manager
     // when the first job is made; their names are interned here.
     register_job_formatter_names();
+    register_record_classes();
 }
 
 void unregister_database_types() {
     if (!registered.exchange(false))
         return;
+    clear_record_class_registry();
 }
 
 bool are_database_types_registered() { return registered.load(); }

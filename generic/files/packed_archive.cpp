@@ -365,14 +365,20 @@ bool entries_survive_update(const ARCHIVE_ITEM& folder, const PACKED_ARCHIVE& ar
 // it opens. Outputs that are not files answer true: nothing replaces
 // anything there.
 bool written_archive_opens(OUTPUT_STREAM& output, int64_t header_start) {
-    const FILE_OUTPUT_STREAM_TEMPLATE* file = file_below(&output);
+    FILE_OUTPUT_STREAM_TEMPLATE* file = file_below(&output);
     if (!file) return true;
-    INPUT_STREAM_REFERENCE reader = file->open_reader();
-    if (!reader || reader->seek(header_start) != STREAM_STATUS_GOOD) return false;
+    // The archive may sit behind a prefix of the file (a data-file header):
+    // the flushed output and the file differ by that prefix's length.
     const int64_t end = output.get_position();
+    const int64_t prefix = file->get_position() - end;
+    if (end < 0 || prefix < 0) return false;
+    INPUT_STREAM_REFERENCE reader = file->open_reader();
+    if (!reader) return false;
+    if (prefix > 0) reader = INPUT_STREAM_REFERENCE(new SEGMENT_INPUT_STREAM(reader, prefix, -1));
+    if (reader->seek(header_start) != STREAM_STATUS_GOOD) return false;
     const bool opens = static_cast<bool>(open_archive_from(reader, nullptr, STRING("check"), FILE_ITEM_REFERENCE()));
     // The output's own idea of where it stands must stay true.
-    if (end >= 0) reader->seek(end);
+    reader->seek(end);
     return opens;
 }
 

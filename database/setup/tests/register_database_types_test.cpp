@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "database/records/database.h"
+
 TEST(RegisterDatabaseTypes, RegistersOnceAndUnregisters) {
     db::register_database_types();
     db::register_database_types();
     EXPECT_TRUE(db::are_database_types_registered());
+    EXPECT_GT(db::registered_table_type_count(), 60u);
     db::unregister_database_types();
     EXPECT_FALSE(db::are_database_types_registered());
+    EXPECT_EQ(db::registered_table_type_count(), 0u);
 }

@@ -9,6 +9,7 @@
 #include "generic/compression/compression_stream.h"
 #include "generic/dates/four_char_code.h"
 #include "generic/files/archive_item.h"
+#include "generic/files/data_file_streams.h"
 #include "generic/files/tests/archive_test_support.h"
 #include "generic/files/tests/temp_tree.h"
 #include "generic/streams/stream_values.h"
@@ -628,6 +629,31 @@ TEST(PackedArchive, AFinishedArchiveMustOpenBeforeItReplacesTheOld) {
     ARCHIVE_ITEM_REFERENCE reopened = ARCHIVE_ITEM::open_archive_child(folder.get(), "keep", type_of(".cvf"));
     ASSERT_TRUE(reopened);
     EXPECT_EQ(read_all(reopened->get_child("old", type_of(".txt")).get()), "before");
+}
+
+// An archive written behind a data-file header is read back at the right
+// place: the header's bytes lie in front of the archive's own offsets.
+TEST(PackedArchive, AnArchiveBehindADataFileHeaderFinishesAndOpens) {
+    TEMP_TREE tree;
+    ASSERT_TRUE(tree.ok());
+    FILE_ITEM_REFERENCE folder = tree.item("");
+    {
+        OUTPUT_STREAM_REFERENCE stream = vhcore::create_data_file_for_writing(
+            folder.get(), STRING("server_db"), type_of(".dat"), 3506, vhcore::OPEN_MODE_REPLACE);
+        ASSERT_TRUE(stream);
+        ARCHIVE_ITEM_REFERENCE root =
+            ARCHIVE_ITEM::create_archive(stream, folder.get(), STRING("server_db"), ARCHIVE_METHOD_ZSTD, false, 2);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(write_entry(*root, "table_39", ".dat", "points"));
+        ASSERT_EQ(root->finish_archive(), 0);
+    }
+    vhcore::DATA_FILE_HEADER header{};
+    INPUT_STREAM_REFERENCE input =
+        vhcore::open_data_file_for_reading(header, folder.get(), STRING("server_db"), type_of(".dat"), 3506);
+    ASSERT_TRUE(input);
+    ARCHIVE_ITEM_REFERENCE reopened = ARCHIVE_ITEM::open_archive(input, folder.get(), STRING("server_db"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(read_all(reopened->get_child("table_39", type_of(".dat")).get()), "points");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// What the database needs from the layers above it: the engine's comp-error
+// list, the editor's switches, the loaded game type and the current human
+// manager. Each answer has a headless default, so the database works without
+// an engine or an editor; a higher layer installs its own host at start-up.
+#include <cstdint>
+#include <vector>
+
+#include "generic/core/string.h"
+
+namespace db {
+
+class HUMAN_PART;
+
+class DATABASE_HOST {
+public:
+    virtual ~DATABASE_HOST();
+
+    // Data problems met while records change. Not failures: the change goes
+    // ahead. The default keeps every non-empty message below level 1 in a
+    // list and answers whether it kept it.
+    virtual bool add_comp_error(const vhcore::STRING& text, bool flag, int32_t level);
+    // True: a missing database archive is not shown to the user.
+    virtual bool suppresses_load_errors() const { return false; }
+    virtual bool is_editor() const { return false; }
+    // The loaded game type is the main edition.
+    virtual bool game_type_is_cv() const { return true; }
+    // The loaded database is the handheld or mobile edition's.
+    virtual bool is_cvc_or_cvm_database() const { return false; }
+    // A test game has reached its start date.
+    virtual bool is_game_started() const { return false; }
+    // The human part of the current human manager; none without one.
+    virtual HUMAN_PART* get_current_human() const { return nullptr; }
+
+    const std::vector<vhcore::STRING>& comp_errors() const { return comp_errors_; }
+    void clear_comp_errors() { comp_errors_.clear(); }
+
+private:
+    std::vector<vhcore::STRING> comp_errors_;
+};
+
+// The installed host, else the headless default.
+DATABASE_HOST& host();
+// Installs a host (not owned; null restores the default) and answers the
+// previous one (null for the default).
+DATABASE_HOST* install_host(DATABASE_HOST* replacement);
+
+}  // namespace db

@@ -1,0 +1,71 @@
+#pragma once
+// Competition records of the database: competitions, their history records,
+// fixture records and fixture names. Scaffolds: each streams only the record
+// header until its class gets its full form.
+#include <cstdint>
+
+#include "database/records/database_record.h"
+#include "database/records/record_pool.h"
+
+namespace db {
+
+class COMP final : public RECORD_CLASS<COMP, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "COMP", .first_page = 256, .later_pages = 256, .record_type = RECORD_TYPE_COMP};
+    int16_t reputation = 0;  // 'crep'
+};
+
+class COMP_HISTORY_RECORD final : public RECORD_CLASS<COMP_HISTORY_RECORD, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "COMP_HISTORY_RECORD", .first_page = 1024, .later_pages = 1024, .frees_pages_when_empty = true};
+};
+
+// Records are found or made under the database's fixture-name lock, so its
+// pool is the thread-safe one.
+class FIXTURE_NAME final : public RECORD_CLASS<FIXTURE_NAME, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "FIXTURE_NAME",
+                                            .first_page = 1024,
+                                            .later_pages = 1024,
+                                            .thread_safe = true,
+                                            .record_type = RECORD_TYPE_FIXTURE_NAME};
+};
+
+// The fixture object a fixture record may own; the competition engine's.
+class ATTACHED_FIXTURE {
+public:
+    virtual ~ATTACHED_FIXTURE();
+    virtual void destroy(int32_t free_flag) = 0;
+};
+
+// A team's entry for a future fixture, from the "TEAM_FUTURE_FIXTURE" pool
+// (64 a page, pages kept). The competition engine fills it.
+struct TEAM_FUTURE_FIXTURE {
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "TEAM_FUTURE_FIXTURE", .first_page = 64, .later_pages = 64};
+    void* fixture = nullptr;
+    DATABASE_RECORD* team = nullptr;
+    uint32_t date = 0;
+};
+
+TEAM_FUTURE_FIXTURE* allocate_team_future_fixture();
+// Null is ignored; the pool is made on first use.
+void free_team_future_fixture(TEAM_FUTURE_FIXTURE* entry);
+
+// Owns its fixture object and future-fixture entry only while its
+// ownership flag is set; its clean-up always clears the three links.
+class FIXTURE_RECORD final : public RECORD_CLASS<FIXTURE_RECORD, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "FIXTURE_RECORD", .first_page = 64, .later_pages = 64, .record_type = RECORD_TYPE_FIXTURE_RECORD};
+    ~FIXTURE_RECORD() override { clean_up(); }
+    void clean_up();
+
+    ATTACHED_FIXTURE* fixture = nullptr;
+    TEAM_FUTURE_FIXTURE* future_fixture = nullptr;
+    void* further_link = nullptr;  // never owned
+    uint8_t owns_links = 0;
+};
+
+}  // namespace db

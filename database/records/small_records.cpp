@@ -1,0 +1,22 @@
+#include "database/records/small_records.h"
+
+namespace db {
+
+void MEDIA_SOURCE::clean_up() {
+    for (MEDIA_CLUB* club : clubs) free_to_pool(club);
+    release_plain_list(clubs);
+}
+
+MEDIA_CLUB* MEDIA_SOURCE::add_club_entry(const vhcore::STRING& text, DATABASE_RECORD* club) {
+    MEDIA_CLUB* entry = allocate_record<MEDIA_CLUB>();
+    entry->text = text;
+    entry->club = club;
+    clubs.push_back(entry);
+    return entry;
+}
+
+vhtranslation::TRANSLATABLE_REFERENCE REMOVED_RECORD::get_translatable() const {
+    return vhtranslation::make_string_translatable(texts[0]);
+}
+
+}  // namespace db

@@ -1,0 +1,208 @@
+#pragma once
+// The small record classes: awards, cities, continents, injuries, media
+// sources, languages, derbies, regions, stadiums, stage names, weather,
+// player types, currencies, local regions, agreements, removed-record
+// markers, colours and the two database description records. Scaffolds: each
+// holds what its clean-up releases and the fields the record layer reads, and
+// streams only the record header until its class gets its full form.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "database/records/database_record.h"
+#include "database/records/record_pool.h"
+
+namespace db {
+
+// Texts released in the reverse order of their fields.
+template <size_t N>
+void release_texts(std::array<vhcore::STRING, N>& texts) {
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text) text->clear();
+}
+
+template <class T>
+void release_plain_list(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+}
+
+// A class with alternative names and N texts.
+template <size_t N>
+class NAMED_RECORD : public DATABASE_RECORD {
+public:
+    ~NAMED_RECORD() override { release_alternative_names(alternative_names); }
+    ALTERNATIVE_NAME_LIST** get_alternative_names() override { return &alternative_names; }
+    void clean_up() {
+        release_texts(texts);
+        release_alternative_names(alternative_names);
+    }
+
+    ALTERNATIVE_NAME_LIST* alternative_names = nullptr;
+    std::array<vhcore::STRING, N> texts;
+};
+
+// A class whose only owned part is its texts.
+template <size_t N>
+class TEXT_RECORD : public DATABASE_RECORD {
+public:
+    void clean_up() { release_texts(texts); }
+
+    std::array<vhcore::STRING, N> texts;
+};
+
+class AWARD final : public RECORD_CLASS<AWARD, NAMED_RECORD<2>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "AWARD", .first_page = 2048, .later_pages = 128, .record_type = RECORD_TYPE_AWARD};
+    int16_t reputation = 0;  // 'AWre'
+};
+
+class CITY final : public RECORD_CLASS<CITY, NAMED_RECORD<1>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "CITY", .first_page = 512, .later_pages = 512, .record_type = RECORD_TYPE_CITY};
+};
+
+// From the general heap.
+class CONTINENT final : public RECORD_CLASS<CONTINENT, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.record_type = RECORD_TYPE_CONTINENT};
+};
+
+class INJURY final : public RECORD_CLASS<INJURY, NAMED_RECORD<2>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "INJURY", .first_page = 100, .later_pages = 100, .record_type = RECORD_TYPE_INJURY};
+};
+
+// A club entry of a media source, from the "MEDIA_CLUB" pool.
+struct MEDIA_CLUB {
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "MEDIA_CLUB", .first_page = 32, .later_pages = 32};
+    vhcore::STRING text;
+    DATABASE_RECORD* club = nullptr;
+};
+
+class MEDIA_SOURCE final : public RECORD_CLASS<MEDIA_SOURCE, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "MEDIA_SOURCE",
+                                            .first_page = 64,
+                                            .later_pages = 64,
+                                            .record_type = RECORD_TYPE_MEDIA_SOURCE};
+    ~MEDIA_SOURCE() override { clean_up(); }
+    void clean_up();
+    // A new club entry owned by the source.
+    MEDIA_CLUB* add_club_entry(const vhcore::STRING& text, DATABASE_RECORD* club);
+
+    std::vector<MEDIA_CLUB*> clubs;
+};
+
+// Usable unless its unique id lies in 1,000,000 - 1,000,004.
+class LANGUAGE final : public RECORD_CLASS<LANGUAGE, TEXT_RECORD<2>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "LANGUAGE", .first_page = 32, .later_pages = 32, .record_type = RECORD_TYPE_LANGUAGE};
+    bool is_usable() const override { return static_cast<uint32_t>(unique_id - 1000000) >= 5; }
+};
+
+class DERBY final : public RECORD_CLASS<DERBY, NAMED_RECORD<4>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "DERBY", .first_page = 128, .later_pages = 128, .record_type = RECORD_TYPE_DERBY};
+};
+
+class REGION final : public RECORD_CLASS<REGION, NAMED_RECORD<1>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "REGION", .first_page = 30, .later_pages = 30, .record_type = RECORD_TYPE_REGION};
+};
+
+class STADIUM final : public RECORD_CLASS<STADIUM, NAMED_RECORD<2>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "STADIUM", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_STADIUM};
+    int32_t capacity = 0;  // 'Scpc'
+};
+
+class STADIUM_CHANGE final : public RECORD_CLASS<STADIUM_CHANGE, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "STADIUM_CHANGE", .first_page = 16, .later_pages = 16};
+};
+
+class STAGE_NAME final : public RECORD_CLASS<STAGE_NAME, NAMED_RECORD<3>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "STAGE_NAME", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_STAGE_NAME};
+};
+
+class WEATHER final : public RECORD_CLASS<WEATHER, TEXT_RECORD<1>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "WEATHER", .first_page = 64, .later_pages = 64, .record_type = RECORD_TYPE_WEATHER};
+};
+
+class PLAYER_TYPE final : public RECORD_CLASS<PLAYER_TYPE, NAMED_RECORD<0>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "PLAYER_TYPE",
+                                            .first_page = 1024,
+                                            .later_pages = 1024,
+                                            .record_type = RECORD_TYPE_PLAYER_TYPE};
+};
+
+class CURRENCY_RECORD final : public RECORD_CLASS<CURRENCY_RECORD, TEXT_RECORD<4>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "CURRENCY_RECORD", .first_page = 64, .later_pages = 64, .record_type = RECORD_TYPE_CURRENCY};
+    void clean_up() {
+        release_texts(texts);
+        release_plain_list(values);
+    }
+    std::vector<int32_t> values;
+};
+
+class LOCAL_REGION final : public RECORD_CLASS<LOCAL_REGION, NAMED_RECORD<2>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "LOCAL_REGION",
+                                            .first_page = 256,
+                                            .later_pages = 256,
+                                            .record_type = RECORD_TYPE_LOCAL_REGION};
+    void clean_up() {
+        NAMED_RECORD<2>::clean_up();
+        release_plain_list(values);
+    }
+    std::vector<int32_t> values;
+};
+
+class AGREEMENT final : public RECORD_CLASS<AGREEMENT, NAMED_RECORD<1>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "AGREEMENT", .first_page = 64, .later_pages = 64, .record_type = RECORD_TYPE_AGREEMENT};
+};
+
+// The marker of a record removed from the database; its name is its text.
+class REMOVED_RECORD final : public RECORD_CLASS<REMOVED_RECORD, TEXT_RECORD<1>> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "REMOVED_RECORD",
+                                            .first_page = 1024,
+                                            .later_pages = 1024,
+                                            .frees_pages_when_empty = true,
+                                            .record_type = RECORD_TYPE_REMOVED_RECORD};
+    vhtranslation::TRANSLATABLE_REFERENCE get_translatable() const override;
+};
+
+class RGB_COLOUR final : public RECORD_CLASS<RGB_COLOUR, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "RGB_COLOUR", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_RGB_COLOUR};
+};
+
+// The game's and the application's description of the database, one record each.
+class GAME_DATABASE_RECORD final : public RECORD_CLASS<GAME_DATABASE_RECORD, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{};
+};
+
+class APP_DATABASE_RECORD final : public RECORD_CLASS<APP_DATABASE_RECORD, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{};
+};
+
+}  // namespace db

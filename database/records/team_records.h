@@ -1,0 +1,80 @@
+#pragma once
+// Clubs, nations and teams. Scaffolds: each streams only the record header
+// until the team classes get their full form.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "database/records/database_record.h"
+#include "database/records/record_pool.h"
+
+namespace db {
+
+class TEAM_BASE;
+
+// The common part of clubs and nations: their teams, the first one first.
+class TEAM_CONTAINER : public DATABASE_RECORD {
+public:
+    TEAM_BASE* get_first_team() const { return teams.empty() ? nullptr : teams.front(); }
+    void clean_up() {
+        teams.clear();
+        teams.shrink_to_fit();
+    }
+
+    std::vector<TEAM_BASE*> teams;  // not owned: the team table owns them
+};
+
+class CLUB : public RECORD_CLASS<CLUB, TEAM_CONTAINER> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "CLUB", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_CLUB};
+};
+
+class LEAGUE_BODY_CLUB final : public RECORD_CLASS<LEAGUE_BODY_CLUB, CLUB> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "LEAGUE_BODY_CLUB",
+                                            .first_page = 32,
+                                            .later_pages = 32,
+                                            .record_type = RECORD_TYPE_CLUB,
+                                            .class_byte = 12};
+};
+
+class NATION final : public RECORD_CLASS<NATION, TEAM_CONTAINER> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "NATION", .first_page = 256, .later_pages = 256, .record_type = RECORD_TYPE_NATION};
+};
+
+// Flag byte bit 2: active in the game (or flagged so).
+class TEAM_BASE : public RECORD_CLASS<TEAM_BASE, DATABASE_RECORD> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "TEAM_BASE", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_TEAM};
+    static constexpr uint8_t ACTIVE_FLAG = 0x04;
+
+    bool is_active_in_game_or_flagged() const override { return (flags & ACTIVE_FLAG) != 0; }
+    void clean_up() {
+        for (auto text = texts.rbegin(); text != texts.rend(); ++text) text->clear();
+    }
+
+    std::array<vhcore::STRING, 2> texts;
+    int16_t reputation = 0;  // 'Trep'
+    uint8_t flags = 0;
+};
+
+class TEAM final : public RECORD_CLASS<TEAM, TEAM_BASE> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "TEAM", .first_page = 1536, .later_pages = 1536, .record_type = RECORD_TYPE_TEAM};
+};
+
+class NATIONAL_TEAM final : public RECORD_CLASS<NATIONAL_TEAM, TEAM_BASE> {
+public:
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "NATIONAL_TEAM",
+                                            .first_page = 1024,
+                                            .later_pages = 128,
+                                            .record_type = RECORD_TYPE_TEAM,
+                                            .class_byte = 11};
+};
+
+}  // namespace db
