@@ -1,5 +1,6 @@
 #include "generic/core/farmhash.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -18,15 +19,19 @@ constexpr uint32_t c2 = 0x1b873593u;
 
 using Pair = std::pair<uint64_t, uint64_t>;
 
+// Unaligned little-endian loads; one instruction each on little-endian hosts.
 inline uint64_t fetch64(const unsigned char* p) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
     return v;
 }
 
 inline uint32_t fetch32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
 }
 
 inline uint32_t rotate32(uint32_t v, int s) { return s == 0 ? v : (v >> s) | (v << (32 - s)); }
