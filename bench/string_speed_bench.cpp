@@ -92,18 +92,32 @@ void BM_StringEqualsIgnoringCase(benchmark::State& state) {
 BENCHMARK(BM_StringEqualsIgnoringCase)->Arg(8)->Arg(24)->Arg(100)->ThreadRange(1, 8)->UseRealTime();
 
 // ---- a hit in the text cache
+//
+// Each thread looks up its own run of names: a name that many threads hit at
+// the same moment has one reference count (and blocks made one after another
+// share cache lines), whose line then moves between processors whatever the
+// cache does.
 
 constexpr size_t CACHED_NAMES = 1024;
+
+// The thread's share of the names, as separate copies: the look-up compares
+// texts, not addresses.
+std::vector<std::string> names_of_thread(const benchmark::State& state) {
+    const std::vector<std::string> all = make_names(CACHED_NAMES);
+    const size_t share = all.size() / static_cast<size_t>(state.threads());
+    const auto first = all.begin() + static_cast<ptrdiff_t>(share * static_cast<size_t>(state.thread_index()));
+    return {first, first + static_cast<ptrdiff_t>(share)};
+}
 
 void BM_HashAndProbe(benchmark::State& state) {
     static const std::vector<std::string> names = make_names(CACHED_NAMES);
     static const std::unordered_set<std::string_view> set(names.begin(), names.end());
-    // Separate copies: the look-up compares texts, not addresses.
-    const std::vector<std::string> keys = make_names(CACHED_NAMES);
-    size_t i = static_cast<size_t>(state.thread_index()) * 131;
+    const std::vector<std::string> keys = names_of_thread(state);
+    size_t i = 0;
     for (auto _ : state) {
-        const auto found = set.find(keys[i++ & (CACHED_NAMES - 1)]);
+        const auto found = set.find(keys[i]);
         benchmark::DoNotOptimize(found);
+        if (++i == keys.size()) i = 0;
     }
 }
 BENCHMARK(BM_HashAndProbe)->ThreadRange(1, 8)->UseRealTime();
@@ -116,11 +130,12 @@ void BM_StringCacheHit(benchmark::State& state) {
         return made;
     }();
     std::vector<vhcore::STRING> keys;
-    for (const std::string& name : make_names(CACHED_NAMES)) keys.emplace_back(name);
-    size_t i = static_cast<size_t>(state.thread_index()) * 131;
+    for (const std::string& name : names_of_thread(state)) keys.emplace_back(name);
+    size_t i = 0;
     for (auto _ : state) {
-        vhcore::STRING hit = cache->find_or_add(keys[i++ & (CACHED_NAMES - 1)]);
+        vhcore::STRING hit = cache->find_or_add(keys[i]);
         benchmark::DoNotOptimize(hit);
+        if (++i == keys.size()) i = 0;
     }
 }
 BENCHMARK(BM_StringCacheHit)->ThreadRange(1, 8)->UseRealTime();

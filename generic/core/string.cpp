@@ -99,6 +99,13 @@ STRING::STRING(const STRING& other) noexcept : handle_(other.handle_) {
     if (handle_) count_of(block_of(handle_)).fetch_add(1, std::memory_order_relaxed);
 }
 
+STRING STRING::share_handle(const char* handle) noexcept {
+    STRING s;
+    s.handle_ = const_cast<char*>(handle);
+    count_of(s.handle_ - 4).fetch_add(1, std::memory_order_relaxed);
+    return s;
+}
+
 void STRING::release() noexcept {
     char* block = block_of(handle_);
     std::atomic<int32_t>& count = count_of(block);

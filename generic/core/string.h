@@ -214,6 +214,9 @@ public:
     char* mutable_text_if_sole_owner() { return is_sole_owner() ? handle_ + 4 : nullptr; }
 
 private:
+    friend class STRING_CACHE;
+    // One more handle on the block of `handle` (not null).
+    static STRING share_handle(const char* handle) noexcept;
     static STRING format_any(const char* format, ...);
     static char* block_of(char* handle) { return handle - 4; }
     void release() noexcept;  // the handle is not null
