@@ -163,7 +163,7 @@ uint32_t mk_hash32(const unsigned char* s, size_t len) {
 
 // ---- 64-bit (na) ----
 
-uint64_t na_len0to16(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t na_len0to16(const unsigned char* s, size_t len) {
     if (len >= 8) {
         const uint64_t mul = k2 + len * 2;
         const uint64_t a = fetch64(s) + k2;
@@ -188,7 +188,7 @@ uint64_t na_len0to16(const unsigned char* s, size_t len) {
     return k2;
 }
 
-uint64_t na_len17to32(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t na_len17to32(const unsigned char* s, size_t len) {
     const uint64_t mul = k2 + len * 2;
     const uint64_t a = fetch64(s) * k1;
     const uint64_t b = fetch64(s + 8);
@@ -226,7 +226,7 @@ uint64_t na_len33to64(const unsigned char* s, size_t len) {
     return hash_len16(rotate64(e + f, 43) + rotate64(g, 30) + h, e + rotate64(f + a, 18) + g, mul);
 }
 
-uint64_t na_hash64(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t na_hash64(const unsigned char* s, size_t len) {
     if (len <= 16) return na_len0to16(s, len);
     if (len <= 32) return na_len17to32(s, len);
     if (len <= 64) return na_len33to64(s, len);
@@ -281,7 +281,7 @@ inline uint64_t uo_h(uint64_t x, uint64_t y, uint64_t mul, int r) {
 }
 
 // Only reached with len > 256, so the short-input branch is not needed.
-uint64_t uo_hash64_with_seeds(const unsigned char* s, size_t len, uint64_t seed0, uint64_t seed1) {
+[[gnu::noinline]] uint64_t uo_hash64_with_seeds(const unsigned char* s, size_t len, uint64_t seed0, uint64_t seed1) {
     uint64_t x = seed0;
     uint64_t y = seed1 * k2 + 113;
     uint64_t z = shift_mix(y * k2) * k2;
@@ -362,7 +362,8 @@ uint64_t uo_hash64_with_seeds(const unsigned char* s, size_t len, uint64_t seed0
 
 // ---- 64-bit (xo) ----
 
-uint64_t xo_h32(const unsigned char* s, size_t len, uint64_t mul, uint64_t seed0 = 0, uint64_t seed1 = 0) {
+[[gnu::always_inline]] inline uint64_t xo_h32(const unsigned char* s, size_t len, uint64_t mul, uint64_t seed0 = 0,
+                                              uint64_t seed1 = 0) {
     uint64_t a = fetch64(s) * k1;
     uint64_t b = fetch64(s + 8);
     const uint64_t c = fetch64(s + len - 8) * mul;
@@ -374,7 +375,7 @@ uint64_t xo_h32(const unsigned char* s, size_t len, uint64_t mul, uint64_t seed0
     return b;
 }
 
-uint64_t xo_len33to64(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t xo_len33to64(const unsigned char* s, size_t len) {
     const uint64_t mul0 = k2 - 30;
     const uint64_t mul1 = k2 - 30 + 2 * len;
     const uint64_t h0 = xo_h32(s, 32, mul0);
@@ -382,7 +383,7 @@ uint64_t xo_len33to64(const unsigned char* s, size_t len) {
     return ((h1 * mul1) + h0) * mul1;
 }
 
-uint64_t xo_len65to96(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t xo_len65to96(const unsigned char* s, size_t len) {
     const uint64_t mul0 = k2 - 114;
     const uint64_t mul1 = k2 - 114 + 2 * len;
     const uint64_t h0 = xo_h32(s, 32, mul0);
@@ -393,6 +394,8 @@ uint64_t xo_len65to96(const unsigned char* s, size_t len) {
 
 }  // namespace
 
+// Each branch is a function of its own, so that the split costs a few
+// compares and a jump, not the register saves of the longest branch.
 uint64_t farmhash_hash64(const void* bytes, size_t length) {
     const auto* s = static_cast<const unsigned char*>(bytes);
     if (length <= 16) return na_len0to16(s, length);
