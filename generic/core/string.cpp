@@ -28,9 +28,23 @@ namespace {
 
 // Blocks come from the string allocator, whose header in front of each block
 // records L + 9 so that a free finds the block's pool (or the heap).
+std::atomic<MULTI_THREADED_SIZE_CLASS_ALLOCATOR*> g_string_allocator{nullptr};
+
+[[gnu::noinline]] MULTI_THREADED_SIZE_CLASS_ALLOCATOR& make_string_allocator() {
+    MULTI_THREADED_SIZE_CLASS_ALLOCATOR* made = &init_string_allocator_pools();
+    g_string_allocator.store(made, std::memory_order_release);
+    return *made;
+}
+
+// Null until the allocator is made (the inline paths then leave it to the
+// general ones).
+[[gnu::always_inline]] inline MULTI_THREADED_SIZE_CLASS_ALLOCATOR* string_allocator_if_made() {
+    return g_string_allocator.load(std::memory_order_acquire);
+}
+
 [[gnu::always_inline]] inline MULTI_THREADED_SIZE_CLASS_ALLOCATOR& string_allocator() {
-    static MULTI_THREADED_SIZE_CLASS_ALLOCATOR& strings = init_string_allocator_pools();
-    return strings;
+    MULTI_THREADED_SIZE_CLASS_ALLOCATOR* made = string_allocator_if_made();
+    return made ? *made : make_string_allocator();
 }
 
 // A block for `length` (> 0) bytes with its terminating zero, held by one
@@ -68,7 +82,7 @@ void* allocate_string_block(int32_t length) {
     return string_allocator().allocate(static_cast<size_t>(length < 0 ? 0 : length) + 9);
 }
 
-void free_string_block(void* block) { string_allocator().free(block); }
+[[gnu::noinline]] void free_string_block(void* block) { string_allocator().free(block); }
 
 STRING STRING::make_block(int32_t length, char*& text_out) {
     STRING s;
@@ -84,13 +98,21 @@ STRING STRING::make_block(int32_t length, char*& text_out) {
 
 STRING::STRING(const char* text) : STRING(text, -1) {}
 
+// The common case without register saves: a text whose block the thread's
+// cache holds (a long text's copy is the tail call). Everything else is assign.
 STRING::STRING(const char* text, int32_t length) {
-    if (!text) return;
-    if (length == -1) length = static_cast<int32_t>(std::strlen(text));
-    if (length <= 0) return;
-    char* block = new_block(length);
-    copy_text(block + 8, text, static_cast<size_t>(length));
-    handle_ = block + 4;
+    MULTI_THREADED_SIZE_CLASS_ALLOCATOR* strings = string_allocator_if_made();
+    if (text && length > 0 && strings) {
+        if (auto* block = static_cast<char*>(strings->try_allocate_cached(static_cast<size_t>(length) + 9))) {
+            new (block) std::atomic<int32_t>(1);
+            std::memcpy(block + 4, &length, 4);
+            block[8 + length] = 0;
+            handle_ = block + 4;
+            copy_text(block + 8, text, static_cast<size_t>(length));
+            return;
+        }
+    }
+    assign(text, length);
 }
 
 STRING::STRING(std::string_view text) : STRING(text.data(), static_cast<int32_t>(text.size())) {}
@@ -111,8 +133,11 @@ void STRING::release() noexcept {
     std::atomic<int32_t>& count = count_of(block);
     // The only handle: no other thread can raise the count, so the block goes
     // without an exchange. Acquire: earlier holders' reads are done.
-    if (count.load(std::memory_order_acquire) == 1 || count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        string_allocator().free(block);
+    if (count.load(std::memory_order_acquire) == 1) {
+        // The block exists, so the allocator does.
+        if (!string_allocator_if_made()->try_free_cached(block)) free_string_block(block);
+    } else if (count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        free_string_block(block);
     }
 }
 

@@ -357,8 +357,7 @@ MEMORY_POOL::MEMORY_POOL(const char* name, uint32_t first_page_count, uint32_t o
       first_page_count_(first_page_count),
       later_page_count_(later_page_count),
       zero_fill_(zero_fill),
-      release_when_empty_(release_when_empty),
-      plain_(!zero_fill && !release_when_empty) {
+      release_when_empty_(release_when_empty) {
     apply_configured_page_counts(name_, first_page_count_, later_page_count_);
     cache_limit_ = cache_limit_for(object_stride());
     cache_batch_ = cache_limit_ / 2;
@@ -374,6 +373,7 @@ MEMORY_POOL::MEMORY_POOL(const char* name, uint32_t first_page_count, uint32_t o
         pools.unused_cache_indices.pop_back();
         pools.by_cache_index[cache_index_] = this;
     }
+    inline_cache_index_ = zero_fill_ || counts_live_ ? UINT32_MAX : cache_index_;
 }
 
 MEMORY_POOL::~MEMORY_POOL() {

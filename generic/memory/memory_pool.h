@@ -62,38 +62,43 @@ public:
     // Never null. The common case takes the first object of the thread's
     // cache; frees put it back there.
     void* allocate() {
-        if constexpr (!pools_use_system_allocator) {
-            if (plain_) {
-                const THREAD_POOL_CACHES& caches = t_pool_caches;
-                if (cache_index_ < caches.capacity) {
-                    POOL_CACHE_SLOT& slot = caches.slots[cache_index_];
-                    if (slot.pool_identity == cache_identity_ && slot.head) {
-                        void* object = slot.head;
-                        slot.head = *static_cast<void**>(object);
-                        --slot.count;
-                        return object;
-                    }
-                }
-            }
-        }
-        return allocate_general();
+        void* object = try_allocate_cached();
+        return object ? object : allocate_general();
     }
     void free(void* object) {
+        if (!try_free_cached(object)) free_general(object);
+    }
+    // The inline paths alone, for callers that keep their own slow paths out
+    // of line: null or false when the thread's cache cannot serve the call.
+    void* try_allocate_cached() {
         if constexpr (!pools_use_system_allocator) {
-            if (plain_ && object) {
-                const THREAD_POOL_CACHES& caches = t_pool_caches;
-                if (cache_index_ < caches.capacity) {
-                    POOL_CACHE_SLOT& slot = caches.slots[cache_index_];
-                    if (slot.pool_identity == cache_identity_ && slot.count < cache_limit_) {
-                        *static_cast<void**>(object) = slot.head;
-                        slot.head = object;
-                        ++slot.count;
-                        return;
-                    }
+            const THREAD_POOL_CACHES& caches = t_pool_caches;
+            if (inline_cache_index_ < caches.capacity) {
+                POOL_CACHE_SLOT& slot = caches.slots[inline_cache_index_];
+                if (slot.pool_identity == cache_identity_ && slot.head) {
+                    void* object = slot.head;
+                    slot.head = *static_cast<void**>(object);
+                    --slot.count;
+                    return object;
                 }
             }
         }
-        free_general(object);
+        return nullptr;
+    }
+    bool try_free_cached(void* object) {
+        if constexpr (!pools_use_system_allocator) {
+            const THREAD_POOL_CACHES& caches = t_pool_caches;
+            if (inline_cache_index_ < caches.capacity && object) {
+                POOL_CACHE_SLOT& slot = caches.slots[inline_cache_index_];
+                if (slot.pool_identity == cache_identity_ && slot.count < cache_limit_) {
+                    *static_cast<void**>(object) = slot.head;
+                    slot.head = object;
+                    ++slot.count;
+                    return true;
+                }
+            }
+        }
+        return false;
     }
     // With a header size set (size-class pools), the size is kept in front of
     // the address handed out.
@@ -161,10 +166,12 @@ private:
     // The thread caches find their slot by index and tell a pool from an
     // earlier one at the same index by its identity.
     uint32_t cache_index_;
+    // The cache index for the inline paths; none (all bits set) for a pool
+    // that zero-fills or counts live objects, which the general paths serve.
+    uint32_t inline_cache_index_;
     uint32_t cache_limit_;
     uint32_t cache_batch_;
     uint64_t cache_identity_;
-    bool plain_;  // neither zero fill nor live counting: the inline paths serve it
 };
 
 class SINGLE_THREADED_POOL {

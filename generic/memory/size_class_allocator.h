@@ -6,6 +6,7 @@
 // bytes in front of every block, so a free needs no size.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "generic/memory/allocation.h"
@@ -50,6 +51,23 @@ public:
         } else {
             free_to_heap(block);
         }
+    }
+    // The pools' inline paths alone (thread-safe pools): null or false when
+    // the call needs the general path of allocate or free.
+    template <class P = POOL>
+        requires std::is_same_v<P, MEMORY_POOL>
+    void* try_allocate_cached(size_t size) {
+        if (size >= ready_length_) return nullptr;
+        char* object = static_cast<char*>(size_table_[size]->try_allocate_cached());
+        if (!object || header_size_ == 0) return object;
+        write_allocation_header(object + header_size_, size);
+        return object + header_size_;
+    }
+    template <class P = POOL>
+        requires std::is_same_v<P, MEMORY_POOL>
+    bool try_free_cached(void* block) {  // header allocators only
+        const size_t size = read_allocation_header(block, header_size_);
+        return size < ready_length_ && size_table_[size]->try_free_cached(static_cast<char*>(block) - header_size_);
     }
     // Header allocators only: size 0 frees and answers null, a null block
     // allocates; a block whose class still fits stays where it is.

@@ -121,13 +121,15 @@ TEST(StringCache, ThreadsFindAndAddWhileItGrowsAndClears) {
     std::vector<std::thread> readers;
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&, t] {
-            for (int round = 0; clearing || round < 3; ++round) {
+            const auto pass = [&] {
                 for (int i = 0; i < TEXTS; ++i) {
                     const std::string text = "club " + std::to_string((i * 7 + t) % TEXTS);
                     const STRING found = cache.find_or_add(STRING(text));
                     if (found.view() != text) wrong.fetch_add(1);
                 }
-            }
+            };
+            while (clearing) pass();
+            pass();  // after the last clear: every text is in again
         });
     }
     clearer.join();
