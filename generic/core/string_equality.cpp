@@ -13,6 +13,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define HAVE_AVX2_PATH 1
+#endif
 
 #include "generic/core/string.h"
 #include "generic/core/unicode.h"
@@ -138,6 +142,31 @@ ALWAYS_INLINE void for_blocks(const char* a, const char* b, size_t n, STEP step)
     if (n) step(words(a), words(b));
 }
 
+#if defined(HAVE_AVX2_PATH)
+// Long texts on processors with AVX2: the quick pass 32 bytes at a time.
+const bool g_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// Printable and equal ignoring case, as `quick` below, for 32 bytes.
+[[gnu::target("avx2")]] inline __m256i quick32(const char* a, const char* b) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    const __m256i d = _mm256_xor_si256(x, y);
+    const __m256i case_bit = _mm256_set1_epi8(0x20);
+    const __m256i letter = _mm256_cmpgt_epi8(_mm256_set1_epi8(-0x80 + 26),
+                                             _mm256_add_epi8(_mm256_or_si256(x, case_bit), _mm256_set1_epi8(0x80 - 'a')));
+    const __m256i equal = _mm256_or_si256(_mm256_cmpeq_epi8(d, _mm256_setzero_si256()),
+                                          _mm256_and_si256(_mm256_cmpeq_epi8(d, case_bit), letter));
+    const __m256i printable = _mm256_cmpgt_epi8(_mm256_add_epi8(x, _mm256_set1_epi8(1)), case_bit);
+    return _mm256_and_si256(printable, equal);
+}
+
+[[gnu::target("avx2")]] bool quick_avx2(const char* a, const char* b, size_t n) {
+    __m256i ok = quick32(a + n - 32, b + n - 32);
+    for (size_t i = 0; i + 32 < n; i += 32) ok = _mm256_and_si256(ok, quick32(a + i, b + i));
+    return _mm256_movemask_epi8(ok) == -1;
+}
+#endif
+
 // 1 equal, 0 different, -1 a byte only ICU can judge; the slow pass.
 [[gnu::noinline]] int32_t plain_equality_in_full(const char* a, size_t na, const char* b, size_t nb) {
     MASK good, same;
@@ -157,6 +186,12 @@ ALWAYS_INLINE int32_t plain_equality(const char* a, int32_t length_a, const char
     const size_t na = static_cast<size_t>(length_a < 0 ? 0 : length_a);
     const size_t nb = static_cast<size_t>(length_b < 0 ? 0 : length_b);
     if (na == nb) {
+#if defined(HAVE_AVX2_PATH)
+        if (na >= 32 && g_avx2) {
+            if (quick_avx2(a, b, na)) return 1;
+            return plain_equality_in_full(a, na, b, nb);
+        }
+#endif
         MASK ok;
         for_blocks(a, b, na, [&](BLOCK x, BLOCK y) { quick(x, y, ok); });
         if (ok.all()) return 1;
