@@ -336,15 +336,6 @@ void MEMORY_POOL::after_cache_returned() {
     if (release_when_empty_ && live_count_.load(std::memory_order_seq_cst) == 0) release_all_pages();
 }
 
-void MEMORY_POOL::flush_thread_cache() {
-    if constexpr (pools_use_system_allocator) return;
-    THREAD_POOL_CACHES& caches = t_pool_caches;
-    if (cache_index_ >= caches.capacity) return;
-    POOL_CACHE_SLOT* slot = &caches.slots[cache_index_];
-    if (slot->pool_identity != cache_identity_) return;
-    give_back(slot, slot->count);
-}
-
 // ---- MEMORY_POOL ----------------------------------------------------------
 
 MEMORY_POOL::MEMORY_POOL(const char* name, uint32_t first_page_count, uint32_t object_size, bool zero_fill,

@@ -108,8 +108,6 @@ public:
     // Objects cached by other threads count as taken: the pages go back once
     // those threads have returned them (a batch, or their end).
     void release_all_pages();
-    // Gives the calling thread's cached objects back to the shared list.
-    void flush_thread_cache();
 
     void set_size_class(uint32_t block_size, uint32_t class_size, uint32_t header_size);
 

@@ -52,23 +52,6 @@ TEST(PoolThreadCache, EndingThreadGivesItsObjectsBack) {
     expect_every_object_on_the_shared_list(pool);
 }
 
-TEST(PoolThreadCache, FlushGivesTheCallersObjectsBack) {
-    SKIP_WITH_SYSTEM_ALLOCATOR();
-    MEMORY_POOL pool("CACHE_FLUSH_TEST", 10, 24, false, false, 10, 0);
-    void* a = pool.allocate();
-    void* b = pool.allocate();
-    pool.free(a);
-    pool.free(b);
-    pool.flush_thread_cache();
-    // Another thread now finds all ten objects without growing the pool.
-    std::thread([&] {
-        std::vector<void*> held;
-        for (int i = 0; i < 10; ++i) held.push_back(pool.allocate());
-        EXPECT_EQ(pool.page_count(), 1);
-        for (void* o : held) pool.free(o);
-    }).join();
-}
-
 // A pool destroyed while another thread still caches its objects: a new pool
 // may take the same cache index, and that thread must not hand out the old
 // pool's objects (their page is gone) nor give them back to anyone.
