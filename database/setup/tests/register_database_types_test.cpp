@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "database/match_shared/match_database_helper.h"
+
 TEST(RegisterDatabaseTypes, RegistersOnceAndUnregisters) {
     db::register_database_types();
     db::register_database_types();
     EXPECT_TRUE(db::are_database_types_registered());
+    EXPECT_NE(vhmatchshared::get_match_database_helper(), nullptr);
     db::unregister_database_types();
     EXPECT_FALSE(db::are_database_types_registered());
+    EXPECT_EQ(vhmatchshared::get_match_database_helper(), nullptr);
 }
