@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 
 #include "database/match_shared/entity_keys.h"
 #include "database/match_shared/match_texts.h"
@@ -190,12 +191,81 @@ I_DATABASE_HELPERS* exchange_match_database_helper(I_DATABASE_HELPERS* helper) {
     return g_helper.exchange(helper, std::memory_order_acq_rel);
 }
 
+// ---------------------------------------------------------------- the index
+
+template <class KEY>
+size_t MATCH_DATABASE_HELPER::FLAT_INDEX<KEY>::home(KEY key) const {
+    uint64_t bits;
+    if constexpr (std::is_pointer_v<KEY>)
+        bits = reinterpret_cast<uintptr_t>(key);
+    else
+        bits = key;
+    return static_cast<size_t>(mix(bits)) & (entries_.size() - 1);
+}
+
+template <class KEY>
+int32_t* MATCH_DATABASE_HELPER::FLAT_INDEX<KEY>::find(KEY key) {
+    if (entries_.empty()) return nullptr;
+    for (size_t i = home(key);; i = (i + 1) & (entries_.size() - 1)) {
+        ENTRY& entry = entries_[i];
+        if (!entry.used) return nullptr;
+        if (entry.key == key) return &entry.value;
+    }
+}
+
+template <class KEY>
+void MATCH_DATABASE_HELPER::FLAT_INDEX<KEY>::grow() {
+    std::vector<ENTRY> old(entries_.empty() ? 64 : entries_.size() * 2);
+    old.swap(entries_);
+    count_ = 0;
+    for (const ENTRY& entry : old) {
+        if (entry.used) insert(entry.key, entry.value);
+    }
+}
+
+template <class KEY>
+int32_t& MATCH_DATABASE_HELPER::FLAT_INDEX<KEY>::insert(KEY key, int32_t value) {
+    if ((count_ + 1) * 2 > entries_.size()) grow();
+    for (size_t i = home(key);; i = (i + 1) & (entries_.size() - 1)) {
+        ENTRY& entry = entries_[i];
+        if (entry.used && entry.key == key) return entry.value;
+        if (!entry.used) {
+            entry = {key, value, true};
+            ++count_;
+            return entry.value;
+        }
+    }
+}
+
+template <class KEY>
+void MATCH_DATABASE_HELPER::FLAT_INDEX<KEY>::erase(KEY key) {
+    if (entries_.empty()) return;
+    const size_t mask = entries_.size() - 1;
+    size_t i = home(key);
+    while (entries_[i].used && !(entries_[i].key == key)) i = (i + 1) & mask;
+    if (!entries_[i].used) return;
+    // Shift back every later entry of the run that may sit at i.
+    for (size_t j = (i + 1) & mask; entries_[j].used; j = (j + 1) & mask) {
+        const size_t wanted = home(entries_[j].key);
+        const bool movable = i <= j ? (wanted <= i || wanted > j) : (wanted <= i && wanted > j);
+        if (movable) {
+            entries_[i] = entries_[j];
+            i = j;
+        }
+    }
+    entries_[i] = ENTRY();
+    --count_;
+}
+
+template <class KEY>
+void MATCH_DATABASE_HELPER::FLAT_INDEX<KEY>::clear() {
+    entries_.clear();
+    count_ = 0;
+}
+
 // ---------------------------------------------------------------- the cache
 
-MATCH_DATABASE_HELPER::MATCH_DATABASE_HELPER() {
-    cache_.reserve(256);
-    positions_.reserve(256);
-}
+MATCH_DATABASE_HELPER::MATCH_DATABASE_HELPER() { cache_.reserve(256); }
 
 MATCH_DATABASE_HELPER::~MATCH_DATABASE_HELPER() = default;
 
@@ -207,26 +277,42 @@ size_t MATCH_DATABASE_HELPER::get_cache_size() const {
 void MATCH_DATABASE_HELPER::clear_value_cache() {
     std::lock_guard<std::mutex> hold(lock_);
     cache_.clear();
-    buckets_.clear();
+    chains_.clear();
     unhashed_.clear();
     positions_.clear();
 }
 
 void MATCH_DATABASE_HELPER::index_slot(size_t position) {
     SLOT& slot = cache_[position];
-    slot.hashed = compared_keys_hash(*slot.value, slot.hash);
-    std::vector<int32_t>& list = slot.hashed ? buckets_[slot.hash] : unhashed_;
     const int32_t p = static_cast<int32_t>(position);
-    list.insert(std::lower_bound(list.begin(), list.end(), p), p);
+    slot.next = -1;
+    slot.hashed = compared_keys_hash(*slot.value, slot.hash);
+    if (!slot.hashed) {
+        unhashed_.insert(std::lower_bound(unhashed_.begin(), unhashed_.end(), p), p);
+        return;
+    }
+    int32_t& head = chains_.insert(slot.hash, p);
+    if (head == p) return;
+    // Keep the chain in cache order.
+    int32_t* link = &head;
+    while (*link != -1 && *link < p) link = &cache_[static_cast<size_t>(*link)].next;
+    slot.next = *link;
+    *link = p;
 }
 
 void MATCH_DATABASE_HELPER::unindex_slot(size_t position) {
-    const SLOT& slot = cache_[position];
-    const auto found = slot.hashed ? buckets_.find(slot.hash) : buckets_.end();
-    std::vector<int32_t>& list = slot.hashed ? found->second : unhashed_;
+    SLOT& slot = cache_[position];
     const int32_t p = static_cast<int32_t>(position);
-    list.erase(std::lower_bound(list.begin(), list.end(), p));
-    if (slot.hashed && list.empty()) buckets_.erase(found);
+    if (!slot.hashed) {
+        unhashed_.erase(std::lower_bound(unhashed_.begin(), unhashed_.end(), p));
+        return;
+    }
+    int32_t* head = chains_.find(slot.hash);
+    if (!head) return;
+    int32_t* link = head;
+    while (*link != -1 && *link != p) link = &cache_[static_cast<size_t>(*link)].next;
+    if (*link == p) *link = slot.next;
+    if (*head == -1) chains_.erase(slot.hash);
 }
 
 void MATCH_DATABASE_HELPER::rehash(size_t position) {
@@ -234,9 +320,9 @@ void MATCH_DATABASE_HELPER::rehash(size_t position) {
     index_slot(position);
 }
 
-int32_t MATCH_DATABASE_HELPER::position_of(const RECORD* value) const {
-    const auto found = positions_.find(value);
-    return found == positions_.end() ? -1 : found->second;
+int32_t MATCH_DATABASE_HELPER::position_of(const RECORD* value) {
+    const int32_t* position = positions_.find(value);
+    return position ? *position : -1;
 }
 
 RECORD* MATCH_DATABASE_HELPER::intern(std::unique_ptr<RECORD> made) {
@@ -246,32 +332,31 @@ RECORD* MATCH_DATABASE_HELPER::intern(std::unique_ptr<RECORD> made) {
     const bool hashed = compared_keys_hash(*made, hash);
 
     std::lock_guard<std::mutex> hold(lock_);
-    static const std::vector<int32_t> none;
-    const std::vector<int32_t>* bucket = &none;
-    if (hashed) {
-        const auto found = buckets_.find(hash);
-        if (found != buckets_.end()) bucket = &found->second;
-    } else {
+    if (!hashed) {
         // Cannot happen for a made value; compare with everything.
         for (SLOT& slot : cache_) {
             if (slot.value->equals_ignoring(*made, ignored, false)) return slot.value.get();
         }
-    }
-    // Walk the bucket and the unhashed values together in cache order.
-    auto b = bucket->begin();
-    auto u = unhashed_.begin();
-    while (b != bucket->end() || u != unhashed_.end()) {
-        int32_t position;
-        if (u == unhashed_.end() || (b != bucket->end() && *b < *u))
-            position = *b++;
-        else
-            position = *u++;
-        RECORD* cached = cache_[static_cast<size_t>(position)].value.get();
-        if (cached->equals_ignoring(*made, ignored, false)) return cached;
+    } else {
+        // Walk the chain and the unhashed values together in cache order.
+        const int32_t* head = chains_.find(hash);
+        int32_t chained = head ? *head : -1;
+        auto u = unhashed_.begin();
+        while (chained != -1 || u != unhashed_.end()) {
+            int32_t position;
+            if (u == unhashed_.end() || (chained != -1 && chained < *u)) {
+                position = chained;
+                chained = cache_[static_cast<size_t>(chained)].next;
+            } else {
+                position = *u++;
+            }
+            RECORD* cached = cache_[static_cast<size_t>(position)].value.get();
+            if (cached->equals_ignoring(*made, ignored, false)) return cached;
+        }
     }
     RECORD* kept = made.get();
-    cache_.push_back({std::move(made), 0, false});
-    positions_.emplace(kept, static_cast<int32_t>(cache_.size() - 1));
+    cache_.push_back({std::move(made), 0, -1, false});
+    positions_.insert(kept, static_cast<int32_t>(cache_.size() - 1));
     index_slot(cache_.size() - 1);
     return kept;
 }

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "database/match_shared/entity_handles.h"
@@ -304,9 +303,33 @@ public:
     size_t get_cache_size() const;
 
 private:
+    // Open addressing over a power-of-two table, linear probing; erasing
+    // shifts later entries back, so finds never meet tombstones.
+    template <class KEY>
+    class FLAT_INDEX {
+    public:
+        int32_t* find(KEY key);
+        // The value of the key, inserted with `value` when missing.
+        int32_t& insert(KEY key, int32_t value);
+        void erase(KEY key);
+        void clear();
+
+    private:
+        struct ENTRY {
+            KEY key{};
+            int32_t value = 0;
+            bool used = false;
+        };
+        size_t home(KEY key) const;
+        void grow();
+        std::vector<ENTRY> entries_;
+        size_t count_ = 0;
+    };
+
     struct SLOT {
         std::unique_ptr<vhcore::RECORD> value;
         uint64_t hash;
+        int32_t next;  // the next position with the same hash, -1 for none
         bool hashed;
     };
 
@@ -317,16 +340,17 @@ private:
     void rehash(size_t position);
     void index_slot(size_t position);
     void unindex_slot(size_t position);
-    int32_t position_of(const vhcore::RECORD* value) const;
+    int32_t position_of(const vhcore::RECORD* value);
 
     mutable std::mutex lock_;
     std::vector<SLOT> cache_;
-    // Hash of the compared keys -> positions in the cache, ascending, so that
-    // the first equal value in cache order wins.
-    std::unordered_map<uint64_t, std::vector<int32_t>> buckets_;
+    // Hash of the compared keys -> first position of the chain of values
+    // with that hash; chains run in cache order, so the first equal value in
+    // cache order wins.
+    FLAT_INDEX<uint64_t> chains_;
     // Values holding keys of unexpected kinds: always compared.
     std::vector<int32_t> unhashed_;
-    std::unordered_map<const vhcore::RECORD*, int32_t> positions_;
+    FLAT_INDEX<const vhcore::RECORD*> positions_;
 };
 
 // The process-wide helper, null until the match hooks install one.

@@ -211,6 +211,23 @@ TEST(MatchDatabaseHelper, AChangedValueIsFoundByItsNewContent) {
     EXPECT_EQ(found, stadium);
 }
 
+TEST(MatchDatabaseHelper, ManyRenamedValuesAreFoundByTheirNewNames) {
+    MATCH_DATABASE_HELPER helper;
+    std::vector<STADIUM_HANDLE> stadiums(600);
+    for (int i = 0; i < 600; ++i)
+        helper.get_stadium(i, 1, stadiums[i], STRING::format("Ground %d", i));
+    for (int i = 0; i < 600; i += 2) helper.set_value_name(stadiums[i], STRING::format("Renamed %d", i));
+    for (int i = 0; i < 600; ++i) {
+        STADIUM_HANDLE found = nullptr;
+        helper.get_stadium(i, 1, found, i % 2 ? STRING::format("Ground %d", i) : STRING::format("Renamed %d", i));
+        EXPECT_EQ(found, stadiums[i]) << i;
+    }
+    EXPECT_EQ(helper.get_cache_size(), 600u);
+    STADIUM_HANDLE old_name = nullptr;
+    helper.get_stadium(0, 1, old_name, STRING("Ground 0"));
+    EXPECT_NE(old_name, stadiums[0]);
+}
+
 TEST(MatchDatabaseHelper, HandlesSurviveTheCacheGrowing) {
     MATCH_DATABASE_HELPER helper;
     const TEAM_HANDLE first = make_team(helper, 0);

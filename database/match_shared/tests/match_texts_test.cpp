@@ -68,7 +68,9 @@ TEST(Distances, TextAndNumbersByScale) {
         const DISTANCE_TEXT text = choose_distance_text(distance, c.singular, c.scale);
         EXPECT_EQ(text.id, c.id) << c.distance << " scale " << c.scale;
         EXPECT_EQ(text.bind_whole, c.whole_bound) << c.distance;
-        if (c.whole_bound) EXPECT_EQ(text.whole, c.whole) << c.distance;
+        if (c.whole_bound) {
+            EXPECT_EQ(text.whole, c.whole) << c.distance;
+        }
         EXPECT_EQ(text.whole_grouped, c.whole_grouped) << c.distance;
     }
     const DISTANCE_TEXT miles = choose_distance_text(DISTANCE_TRANSLATABLE(2.0f, 2, false, 0), false, SCALE_MILES);
