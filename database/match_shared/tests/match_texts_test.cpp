@@ -73,6 +73,10 @@ TEST(Distances, TextAndNumbersByScale) {
         }
         EXPECT_EQ(text.whole_grouped, c.whole_grouped) << c.distance;
     }
+    const DISTANCE_TEXT kilometres =
+        choose_distance_text(DISTANCE_TRANSLATABLE(2.0f, 2, false, 0), false, SCALE_KILOMETRES);
+    EXPECT_TRUE(kilometres.bind_real);
+    EXPECT_FLOAT_EQ(kilometres.real, 2.0f);
     const DISTANCE_TEXT miles = choose_distance_text(DISTANCE_TRANSLATABLE(2.0f, 2, false, 0), false, SCALE_MILES);
     EXPECT_TRUE(miles.bind_real);
     EXPECT_FLOAT_EQ(miles.real, 1.2427424f);
