@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <climits>
-#include <limits>
 #include <array>
 #include <utility>
 

@@ -325,6 +325,23 @@ TEST_F(MatchStatsTest, PlayerRecords) {
     EXPECT_EQ(merged.shot_zones[0].areas[0].word_a, 32768);
     EXPECT_EQ(merged.shot_zones[0].areas[0].byte_a, 0);
 
+    // Two groups of one zone with 200 areas each merge into one group that
+    // a count byte cannot describe: writing it is refused.
+    MATCH_PLAYER_STATS crowded;
+    crowded.shot_zones.resize(2);
+    crowded.shot_zones[0].zone = crowded.shot_zones[1].zone = 5;
+    crowded.shot_zones[0].areas.resize(200);
+    crowded.shot_zones[1].areas.resize(200);
+    BYTE_OUTPUT_STREAM crowded_out;
+    ASSERT_TRUE(crowded.write(crowded_out, 39));
+    MATCH_PLAYER_STATS crowded_back;
+    BYTE_INPUT_STREAM crowded_in(crowded_out.bytes);
+    ASSERT_TRUE(crowded_back.read(crowded_in, 39));
+    ASSERT_EQ(crowded_back.shot_zones.size(), 1u);
+    EXPECT_EQ(crowded_back.shot_zones[0].areas.size(), 400u);
+    BYTE_OUTPUT_STREAM crowded_again;
+    EXPECT_FALSE(crowded_back.write(crowded_again, 39));
+
     // More groups than a count byte says are refused.
     zoned.shot_zones.resize(256);
     BYTE_OUTPUT_STREAM refused;
