@@ -3,6 +3,14 @@
 #include <atomic>
 
 #include "database/jobs/job.h"
+#include "database/match_shared/distance_translatable.h"
+#include "database/match_shared/formations.h"
+#include "database/match_shared/match_database_helper.h"
+#include "database/match_shared/match_singletons.h"
+#include "database/match_shared/match_texts.h"
+#include "database/match_shared/match_translatables.h"
+#include "database/match_shared/position_mask.h"
+#include "database/match_shared/tactical_styles.h"
 #include "database/records/database.h"
 #include "database/records/record_classes.h"
 
@@ -18,6 +26,17 @@ void register_database_types() {
     // The job formatters themselves register with the translation manager
     // when the first job is made; their names are interned here.
     register_job_formatter_names();
+    // The match side's names and the XML names of the tactical styles; its
+    // formatters register with the first value of each type.
+    vhmatchshared::register_position_format_words();
+    vhmatchshared::formation_type_symbol();
+    vhmatchshared::long_distance_scale_setting();
+    vhmatchshared::short_distance_scale_setting();
+    vhmatchshared::register_tactical_style_symbols();
+    vhmatch::init_match_text_symbols();
+    // Until the database installs its own helper the match side answers
+    // from detached values.
+    if (!vhmatchshared::get_match_database_helper()) vhmatchshared::install_match_hooks({}, nullptr);
     register_record_classes();
 }
 
@@ -25,6 +44,7 @@ void unregister_database_types() {
     if (!registered.exchange(false))
         return;
     clear_record_class_registry();
+    vhmatch::release_match_singletons();
 }
 
 bool are_database_types_registered() { return registered.load(); }
