@@ -8,8 +8,10 @@
 //
 // Tables take no locks. Searches sort lazily, so a look-up counts as a change.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 #include "database/records/record_reference.h"
@@ -42,6 +44,26 @@ int32_t write_replaced_id_list(vhcore::OUTPUT_STREAM& stream, const REPLACED_ID_
 // Bit 0 of the table flags: the table keeps its id index.
 inline constexpr uint8_t TABLE_FLAG_ID_INDEX = 1;
 
+// Holds a table's change lock exclusively, when the table has one.
+class TABLE_CHANGE_GUARD {
+public:
+    explicit TABLE_CHANGE_GUARD(std::shared_mutex* lock) : lock_(lock) {
+        if (lock_) lock_->lock();
+    }
+    ~TABLE_CHANGE_GUARD() {
+        if (lock_) lock_->unlock();
+    }
+    TABLE_CHANGE_GUARD(const TABLE_CHANGE_GUARD&) = delete;
+    TABLE_CHANGE_GUARD& operator=(const TABLE_CHANGE_GUARD&) = delete;
+
+private:
+    std::shared_mutex* lock_;
+};
+
+// True when the first record sorts before the second; either may be null
+// (an empty slot).
+using RECORD_ORDER = std::function<bool(const DATABASE_RECORD*, const DATABASE_RECORD*)>;
+
 class DATABASE_TABLE_BASE {
 public:
     DATABASE_TABLE_BASE(int32_t record_type, uint8_t flags);
@@ -69,11 +91,26 @@ public:
     virtual void build_id_index() {}
 
     // Appends at the end (not in unique-id order); `set_populated` false
-    // leaves the populated flag alone.
-    virtual void insert_record(DATABASE_RECORD* record, bool set_populated) = 0;
+    // leaves the populated flag alone. A unique id of 0 or below is posted
+    // as "adding 0 unique id record" and the record added all the same.
+    // Answers the record's unique id (-1 for a record of another class,
+    // which is not added).
+    virtual int32_t insert_record(DATABASE_RECORD* record, bool set_populated) = 0;
+    // Inserts at the record's unique-id position (after records of an equal
+    // id) and renumbers the records that moved.
+    virtual void insert_record_sorted(DATABASE_RECORD* record) = 0;
+    // Sorts the record vector (not stable); with `renumber` every record
+    // takes its slot as its table index.
+    virtual void sort_records(const RECORD_ORDER& order, bool renumber) = 0;
+    // Frees the record vector's unused capacity.
+    virtual void shrink_records() = 0;
     // Destroys every record and empties the table's bookkeeping (the sorted
     // byte keeps its value).
     virtual void reset() = 0;
+
+    // Plain appends: the populated flag always set, or only when asked.
+    int32_t append_record(DATABASE_RECORD* record) { return insert_record(record, true); }
+    int32_t append_record_flagged(DATABASE_RECORD* record, bool mark) { return insert_record(record, mark); }
 
     // Reads the tail; on success marks the table populated and clears its
     // state. False at the first stream error or a refused count.
@@ -102,7 +139,14 @@ public:
     uint8_t get_flags() const { return flags_; }
     // A table file's flags byte replaces the table's.
     void set_flags(uint8_t flags) { flags_ = flags; }
-    uint8_t state = 0;  // kept by the database
+    // The resolved status: which kinds of reference of its records are
+    // records already (see record_resolution.h), kept by the database.
+    uint8_t state = 0;
+    // The same for the in-game data of clubs, nations and teams.
+    uint8_t in_game_state = 0;
+    // Taken exclusively around every change of the record vector, when set
+    // (the person table's, which search threads walk).
+    std::shared_mutex* change_lock = nullptr;
 
     const REPLACED_ID_LIST& get_replaced_ids() const { return replaced_ids_; }
     void add_replaced_id(const REPLACED_ID& entry);

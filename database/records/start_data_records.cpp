@@ -6,7 +6,7 @@
 
 namespace db {
 
-void STARTING_AVERAGE_POINTS::resolve_team(DATABASE& database) {
+void STARTING_AVERAGE_POINTS::resolve_team(DATABASE_BASE& database) {
     const DATABASE_TABLE_BASE* teams = database.get_table(RECORD_TYPE_TEAM);
     if (!teams || !teams->is_populated()) return;
     team = nullptr;
@@ -31,7 +31,7 @@ bool load_start_data(DATABASE_TABLE<STARTING_AVERAGE_POINTS>& table,
                      bool load_from_file) {
     return load_start_data_table<STARTING_AVERAGE_POINTS>(
         table, visitor, visit_existing, load_from_file,
-        [](STARTING_AVERAGE_POINTS& record, DATABASE& database) { record.resolve_team(database); });
+        [](STARTING_AVERAGE_POINTS& record, DATABASE_BASE& database) { record.resolve_team(database); });
 }
 
 bool load_start_data(DATABASE_TABLE<STARTING_RESERVE_TEAM>& table,
@@ -39,7 +39,7 @@ bool load_start_data(DATABASE_TABLE<STARTING_RESERVE_TEAM>& table,
                      bool load_from_file) {
     return load_start_data_table<STARTING_RESERVE_TEAM>(
         table, visitor, visit_existing, load_from_file,
-        [](STARTING_RESERVE_TEAM& record, DATABASE&) { record.resolve_references(); });
+        [](STARTING_RESERVE_TEAM& record, DATABASE_BASE&) { record.resolve_references(); });
 }
 
 }  // namespace db
