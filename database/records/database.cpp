@@ -122,6 +122,10 @@ void DATABASE_BASE::destroy_tables() {
 }
 
 DATABASE_RECORD* DATABASE_BASE::create_registered_record(int32_t record_type, uint8_t class_byte) const {
+    return make_registered_record(record_type, class_byte);
+}
+
+DATABASE_RECORD* make_registered_record(int32_t record_type, int32_t class_byte) {
     RECORD_FACTORY any = nullptr;
     for (const FACTORY_ENTRY& entry : registry().factories) {
         if (entry.record_type != record_type) continue;

@@ -61,6 +61,7 @@ static_assert(TABLE_DESTRUCTION_ORDER.back() == 55, "62 tables");
 
 // ---- the registry of record classes (filled by register_database_types)
 
+
 using TABLE_MAKER = std::unique_ptr<DATABASE_TABLE_BASE> (*)(int32_t record_type);
 using RECORD_FACTORY = DATABASE_RECORD* (*)();
 
@@ -70,6 +71,9 @@ void register_table_type(int32_t slot, TABLE_MAKER maker);
 // Records of the table of `record_type` with this class byte (-1: any).
 void register_record_factory(int32_t record_type, int32_t class_byte, RECORD_FACTORY factory);
 void clear_record_class_registry();
+// A new record of the registered class for the type and class byte (else
+// the type's class for any byte); null for none.
+DATABASE_RECORD* make_registered_record(int32_t record_type, int32_t class_byte);
 size_t registered_table_type_count();
 
 class DATABASE_BASE {

@@ -56,6 +56,8 @@ public:
     // The hook (unless it skips sets), base codes, then delegation.
     bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
     virtual void create_in_game_data() {}
+    // Called once the database has put a new record into its table.
+    virtual void inserted() {}
     // The codes 'COPY' copies, as unsigned values; false when the class has none.
     virtual bool get_copyable_property_codes(vhcore::TYPED_LIST& out) const;
     virtual uint8_t get_record_subtype() const { return 0; }

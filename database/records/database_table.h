@@ -16,6 +16,7 @@
 
 #include "database/records/record_reference.h"
 #include "generic/core/string.h"
+#include "generic/dates/game/game_date.h"
 #include "generic/object/property_record.h"
 #include "generic/streams/stream.h"
 
@@ -133,6 +134,7 @@ public:
 
     int32_t get_record_type() const { return record_type_; }
     int32_t get_highest_unique_id() const { return highest_unique_id_; }
+    void set_highest_unique_id(int32_t unique_id) { highest_unique_id_ = unique_id; }
     bool is_populated() const { return populated_ != 0; }
     void set_populated(bool populated) { populated_ = populated ? 1 : 0; }
     bool keeps_id_index() const { return (flags_ & TABLE_FLAG_ID_INDEX) != 0; }
@@ -150,6 +152,8 @@ public:
 
     const REPLACED_ID_LIST& get_replaced_ids() const { return replaced_ids_; }
     void add_replaced_id(const REPLACED_ID& entry);
+    // The next search sorts the list again.
+    void mark_replaced_ids_unsorted() { replaced_ids_sorted_ = 0; }
     bool are_replaced_ids_sorted() const { return replaced_ids_sorted_ != 0; }
     const std::map<int32_t, int32_t>& get_index_map() const { return index_map_; }
     const vhcore::TYPED_LIST* get_deferred_changes() const { return deferred_changes_.get(); }
@@ -177,6 +181,12 @@ protected:
 // otherwise it becomes the start year and the variable "game.start_year".
 uint16_t get_game_start_year();
 void set_game_start_year(uint16_t year);
+// Stores any year as the start year, as a loaded database gives it.
+void store_game_start_year(uint16_t year);
+
+// The current date of the game world; 1 January 1900 until a game sets it.
+cvdate::VH_DATE get_current_game_date();
+void set_current_game_date(const cvdate::VH_DATE& date);
 
 // The twenty skin tones persons are drawn with (ARGB), by index 0-19.
 uint32_t get_skin_tone_colour(int32_t index);

@@ -16,6 +16,21 @@ void STARTING_AVERAGE_POINTS::resolve_team(DATABASE_BASE& database) {
     team = dynamic_cast<TEAM_BASE*>(teams->get_record(slot));
 }
 
+bool STARTING_AWARD_HISTORY::resolve_record_references(DATABASE_BASE& database, bool, uint8_t status) {
+    bool resolved = database.resolve_award_pointer(award, status);
+    for (RECORD_FIELD& person : persons) resolved = database.resolve_person_pointer(person, status) && resolved;
+    for (RECORD_FIELD& nation : nations) resolved = database.resolve_nation_pointer(nation, status) && resolved;
+    return resolved;
+}
+
+bool STARTING_TEAM_CUP_HISTORY::resolve_record_references(DATABASE_BASE& database, bool, uint8_t status) {
+    bool resolved = database.resolve_comp_pointer(comp, status);
+    resolved = database.resolve_team_pointer(team, status) && resolved;
+    for (RECORD_FIELD& stage : stage_names) resolved = database.resolve_stage_name_pointer(stage, status) && resolved;
+    resolved = database.resolve_comp_pointer(second_comp, status) && resolved;
+    return database.resolve_team_pointer(second_team, status) && resolved;
+}
+
 void STARTING_MEDIA_EXPECTATIONS::clean_up() {
     for (MEDIA_SOURCE_EXPECTATION* entry : expectations) free_to_pool(entry);
     release_plain_list(expectations);

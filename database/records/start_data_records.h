@@ -205,6 +205,8 @@ public:
 class STARTING_TEAM_CUP_HISTORY final : public RECORD_CLASS<STARTING_TEAM_CUP_HISTORY, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec = start_data_spec("STARTING_TEAM_CUP_HISTORY", 5000, 5000);
+    // The competition, team, two stage names, second competition and team.
+    bool resolve_record_references(DATABASE_BASE& database, bool server, uint8_t status) override;
     RECORD_FIELD comp;
     RECORD_FIELD team;
     std::array<RECORD_FIELD, 2> stage_names;
@@ -243,6 +245,8 @@ public:
 class STARTING_AWARD_HISTORY final : public RECORD_CLASS<STARTING_AWARD_HISTORY, TEXT_RECORD<3>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec = start_data_spec("STARTING_AWARD_HISTORY", 10000, 10000);
+    // The award, the three persons and the three nations.
+    bool resolve_record_references(DATABASE_BASE& database, bool server, uint8_t status) override;
     RECORD_FIELD award;
     std::array<RECORD_FIELD, 3> persons;
     std::array<RECORD_FIELD, 3> nations;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "database/database/helper_stand_ins.h"
 #include "database/jobs/job.h"
 #include "database/records/database.h"
 #include "database/records/record_classes.h"
@@ -19,6 +20,7 @@ void register_database_types() {
     // when the first job is made; their names are interned here.
     register_job_formatter_names();
     register_record_classes();
+    register_database_helper_stand_ins();
 }
 
 void unregister_database_types() {
