@@ -133,8 +133,11 @@ bool POTENTIAL_TARGET::write(vhcore::OUTPUT_STREAM& stream) const {
 }
 
 bool POTENTIAL_TARGET::resolve(const DATABASE_BASE& database, uint8_t status) {
-    const bool clubs = resolve_club(database, club, status) & resolve_club(database, second_club, status);
-    return database.resolve_person_pointer(person, status) && clubs;
+    // Every field is tried, whatever the others gave.
+    const bool first = resolve_club(database, club, status);
+    const bool second = resolve_club(database, second_club, status);
+    const bool found_person = database.resolve_person_pointer(person, status);
+    return first && second && found_person;
 }
 
 bool MANAGER_PLAYER_PREFERENCE::read(vhcore::INPUT_STREAM& stream) {
@@ -159,9 +162,9 @@ bool MANAGER_PLAYER_PREFERENCE::write(vhcore::OUTPUT_STREAM& stream) const {
 
 bool MANAGER_PLAYER_PREFERENCE::resolve(const DATABASE_BASE& database, uint8_t status) {
     const bool found_club = resolve_club(database, club, status);
-    const bool persons =
-        database.resolve_person_pointer(manager, status) & database.resolve_person_pointer(player, status);
-    return found_club && persons;
+    const bool found_manager = database.resolve_person_pointer(manager, status);
+    const bool found_player = database.resolve_person_pointer(player, status);
+    return found_club && found_manager && found_player;
 }
 
 bool CLUB_LINK::read(vhcore::INPUT_STREAM& stream) {
