@@ -162,39 +162,18 @@ bool DATABASE::reset() {
     clear_tables({26, 14, 44, 12, 29, 30, 31, 32, 33, 65, 67, 68, 69, 66, 64, 36, 34, 37, 38,
                   39, 42, 43, 58, 45, 62, 48, 49, 46, 50, 51, 60, 61, 63, 52, 59, 70, ACTUAL_PLAYER_TABLE_SLOT});
     destroy_language_tables();
-    if (scratch_stadium) {
-        scratch_stadium->destroy(1);
-        scratch_stadium = nullptr;
-    }
     for (auto& pairs : history_index_pairs) pairs.clear();
-    text_pairs.clear();
-    text_list.clear();
-    text_symbol_pairs.clear();
-    coded_texts.clear();
-    for (STARTING_SUPPORT_STAFF* entry : starting_support_staff) free_to_pool(entry);
-    starting_support_staff.clear();
-    future_regens.clear();
-    client_changes.clear();
+    release_owned_entries();
     set_up_history_files();
     positive_adjectives.clear();
     negative_adjectives.clear();
-    common_name_links.clear();
-    for (CLUB_LINK* link : club_links.entries) link->destroy();
-    club_links.entries.clear();
-    club_links.flag = 0;
-    potential_targets.clear();
-    manager_player_preferences.clear();
-    for (PERSON* person : replaced_persons) person->destroy(1);
-    replaced_persons.clear();
     cities_by_nation.clear();
     clubs_by_reputation.clear();
     non_player_ban_flag = 0;
-    non_player_bans.clear();
     pending_contracts.clear();
     set_current_game_date(cvdate::VH_DATE());
     basic_person_mode = 1;
     job_appointment_flag = 0;
-    for (vhcore::TYPED_LIST& list : change_file_values) list.clear();
     change_file_texts.clear();
     clear_change_file_lists();
     pending_person_changes.clear();
@@ -220,6 +199,31 @@ bool DATABASE::reset() {
     return true;
 }
 
+// What reset empties and teardown frees alike: the entries the database
+// owns beside its tables.
+void DATABASE::release_owned_entries() {
+    if (scratch_stadium) {
+        scratch_stadium->destroy(1);
+        scratch_stadium = nullptr;
+    }
+    text_pairs.clear();
+    text_list.clear();
+    text_symbol_pairs.clear();
+    coded_texts.clear();
+    for (STARTING_SUPPORT_STAFF* entry : starting_support_staff) free_to_pool(entry);
+    starting_support_staff.clear();
+    future_regens.clear();
+    client_changes.clear();
+    common_name_links.clear();
+    club_links.clear();
+    potential_targets.clear();
+    manager_player_preferences.clear();
+    for (PERSON* person : replaced_persons) person->destroy(1);
+    replaced_persons.clear();
+    non_player_bans.clear();
+    for (vhcore::TYPED_LIST& list : change_file_values) list.clear();
+}
+
 // ---- teardown
 
 void DATABASE::release_lists() {
@@ -231,33 +235,13 @@ void DATABASE::release_lists() {
     for (FIXTURE_RECORD* record : fixture_records) record->destroy(1);
     fixture_records.clear();
     language_name_map.clear();
-    for (CLUB_LINK* link : club_links.entries) link->destroy();
-    club_links.entries.clear();
-    common_name_links.clear();
-    potential_targets.clear();
-    manager_player_preferences.clear();
-    non_player_bans.clear();
-    future_regens.clear();
-    text_pairs.clear();
-    text_list.clear();
-    text_symbol_pairs.clear();
-    coded_texts.clear();
-    for (STARTING_SUPPORT_STAFF* entry : starting_support_staff) free_to_pool(entry);
-    starting_support_staff.clear();
-    for (PERSON* person : replaced_persons) person->destroy(1);
-    replaced_persons.clear();
+    release_owned_entries();
     playing_history_cache.clear();
     non_playing_history_cache.clear();
     staff_data_templates.clear();
     position_attribute_table.clear();
     for (std::vector<int32_t>& table : person_level_tables) table.clear();
     for (auto& map : regeneration_template_maps) map.clear();
-    if (scratch_stadium) {
-        scratch_stadium->destroy(1);
-        scratch_stadium = nullptr;
-    }
-    client_changes.clear();
-    for (vhcore::TYPED_LIST& list : change_file_values) list.clear();
     database_folder = vhcore::FILE_ITEM_REFERENCE();
     database_preferences_folder = vhcore::FILE_ITEM_REFERENCE();
 }

@@ -349,6 +349,7 @@ private:
     void clear_slot(int32_t slot);
     void clear_tables(std::initializer_list<int32_t> slots);
     void release_lists();
+    void release_owned_entries();
 
     std::map<vhcore::FOUR_CHAR_CODE, std::unique_ptr<vhcore::PERSISTENT>> helpers_;
 };

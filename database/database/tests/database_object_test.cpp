@@ -59,6 +59,18 @@ TEST_F(DatabaseTest, AddingRecordsKeepsTheIdIndexAndPostsZeroIdsOnce) {
     EXPECT_EQ(cities.get_highest_unique_id(), 5);
 }
 
+TEST_F(DatabaseTest, NoRecordIsAReferenceValueWithoutContext) {
+    vhcore::TYPED_VALUE value(5);
+    record_to_typed_value(nullptr, value);
+    EXPECT_EQ(static_cast<uint32_t>(value.get_record().get(code("dref")).get_int()), 0xFF7FFFFFu);
+    EXPECT_FALSE(value.get_record().has(code("dcnt")));
+    const CITY* city = add<CITY>(RECORD_TYPE_CITY, 8);
+    record_to_typed_value(city, value);
+    RECORD_REFERENCE reference;
+    typed_value_get_record_reference(value, reference);
+    EXPECT_EQ(record_from_reference(reference), city);
+}
+
 TEST_F(DatabaseTest, ResetTwiceEqualsOnce) {
     database->initialise();
     const int16_t drawn = database->random_number;
