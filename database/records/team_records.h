@@ -3,19 +3,27 @@
 // until the team classes get their full form.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "database/records/database_record.h"
+#include "database/records/record_field.h"
 #include "database/records/record_pool.h"
 
 namespace db {
 
+class CLUB_LINK;
+class NATION;
+class PERSON_PART;
+class STADIUM;
 class TEAM_BASE;
 
 // The common part of clubs and nations: their teams, the first one first.
 class TEAM_CONTAINER : public DATABASE_RECORD {
 public:
     TEAM_BASE* get_first_team() const { return teams.empty() ? nullptr : teams.front(); }
+    // The reputation of the first team; 1,500 without teams.
+    int16_t get_first_team_reputation() const;
     void clean_up() {
         teams.clear();
         teams.shrink_to_fit();
@@ -24,10 +32,40 @@ public:
     std::vector<TEAM_BASE*> teams;  // not owned: the team table owns them
 };
 
+// What a club keeps beyond its record: the attendance figure and the two
+// figures that follow it.
+struct CLUB_DATA {
+    int32_t attendance = 0;
+    int32_t attendance_low = 0;
+    int32_t attendance_high = 0;
+};
+
+// The part of a club that only a running game fills.
+struct CLUB_IN_GAME_DATA {
+    int32_t second_attendance_figure = 0;
+};
+
 class CLUB : public RECORD_CLASS<CLUB, TEAM_CONTAINER> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "CLUB", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_CLUB};
+
+    void create_in_game_data() override {
+        if (!in_game_data) in_game_data = std::make_unique<CLUB_IN_GAME_DATA>();
+    }
+    // The next club of the affiliate chain; none in the scaffold.
+    CLUB* get_next_affiliate_club() const { return nullptr; }
+    void clean_up() {
+        TEAM_CONTAINER::clean_up();
+        in_game_data.reset();
+        links.clear();
+        links.shrink_to_fit();
+    }
+
+    NATION* nation = nullptr;  // 'Cnti'
+    CLUB_DATA data;
+    std::unique_ptr<CLUB_IN_GAME_DATA> in_game_data;
+    std::vector<CLUB_LINK*> links;  // not owned: the database's club-link list owns them
 };
 
 class LEAGUE_BODY_CLUB final : public RECORD_CLASS<LEAGUE_BODY_CLUB, CLUB> {
@@ -39,10 +77,41 @@ public:
                                             .class_byte = 12};
 };
 
+// Person-name kinds: first names, second names, common names.
+inline constexpr int32_t PERSON_NAME_KIND_COUNT = 3;
+
+// An entry of a nation's list: a status byte and the record it is about.
+struct NATION_ENTRY {
+    uint8_t status = 0;
+    DATABASE_RECORD* record = nullptr;
+};
+
 class NATION final : public RECORD_CLASS<NATION, TEAM_CONTAINER> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "NATION", .first_page = 256, .later_pages = 256, .record_type = RECORD_TYPE_NATION};
+
+    void clean_up() {
+        TEAM_CONTAINER::clean_up();
+        leading_clubs.clear();
+        leading_clubs.shrink_to_fit();
+        entries.clear();
+        entries.shrink_to_fit();
+    }
+
+    DATABASE_RECORD* region = nullptr;  // 'Nrgi'
+    // Its cities in the database's cities-by-nation list.
+    int32_t city_count = 0;
+    int32_t first_city_position = -1;
+    int32_t last_city_position = -1;
+    // Per name kind, its run in the sorted person-name list (-1: none).
+    std::array<int32_t, PERSON_NAME_KIND_COUNT> name_starts{-1, -1, -1};
+    std::array<int32_t, PERSON_NAME_KIND_COUNT> name_counts{0, 0, 0};
+    // Name weights of kinds 0 and 1, negative until computed.
+    std::array<int32_t, 2> cached_name_weights{-1, -1};
+    std::vector<CLUB*> leading_clubs;  // by reputation, not owned
+    std::vector<NATION_ENTRY> entries;
+    int32_t selected_player_count = 0;
 };
 
 // Flag byte bit 2: active in the game (or flagged so).
@@ -55,11 +124,17 @@ public:
     bool is_active_in_game_or_flagged() const override { return (flags & ACTIVE_FLAG) != 0; }
     void clean_up() {
         for (auto text = texts.rbegin(); text != texts.rend(); ++text) text->clear();
+        players.clear();
+        players.shrink_to_fit();
     }
 
     std::array<vhcore::STRING, 2> texts;
+    TEAM_CONTAINER* container = nullptr;  // its club or nation
+    STADIUM* stadium = nullptr;
+    std::vector<PERSON_PART*> players;  // not owned
     int16_t reputation = 0;  // 'Trep'
     uint8_t flags = 0;
+    uint8_t team_type = 0;
 };
 
 class TEAM final : public RECORD_CLASS<TEAM, TEAM_BASE> {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "database/database/helper_stand_ins.h"
 #include "database/jobs/job.h"
 #include "database/match_shared/distance_translatable.h"
 #include "database/match_shared/formations.h"
@@ -38,6 +39,7 @@ void register_database_types() {
     // from detached values.
     if (!vhmatchshared::get_match_database_helper()) vhmatchshared::install_match_hooks({}, nullptr);
     register_record_classes();
+    register_database_helper_stand_ins();
 }
 
 void unregister_database_types() {
