@@ -4,6 +4,8 @@
 // 'name', 'atrs', then 'elem' (child records) and 'text' when present.
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "generic/object/generic_element_node.h"
 #include "generic/object/property_record.h"
@@ -36,6 +38,9 @@ public:
 
 private:
     std::deque<std::unique_ptr<GENERIC_ELEMENT_NODE>> open_elements_;  // innermost last
+    // The text of each open element (same order), joined here and handed to
+    // its node once: a container's text comes in one piece per child.
+    std::vector<std::string> texts_;
     vhcore::BASE_SYMBOL_MANAGER* symbols_;
 };
 

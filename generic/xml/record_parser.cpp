@@ -127,8 +127,9 @@ void RECORD_PARSER::handle_start(const STRING& name, const ATTRIBUTES& attribute
             return;
         }
         defining_variable_ = attributes.get_attribute_value("name");
-        local_variables_[defining_variable_].push_back(
-            DEFINITION{std::make_shared<std::vector<EVENT>>(), contexts_.size()});
+        std::vector<DEFINITION>& definitions = local_variables_[defining_variable_];
+        definitions.push_back(DEFINITION{std::make_shared<std::vector<EVENT>>(), contexts_.size()});
+        live_definitions_.push_back(&definitions);
         return;
     }
     if (!defining_variable_.is_empty()) {
@@ -187,8 +188,9 @@ void RECORD_PARSER::handle_end(const STRING& name) {
         context->end_element(*contexts_.back());
     }
     // Recordings made inside the element that just ended go out of scope.
-    for (auto& [variable, definitions] : local_variables_) {
-        if (!definitions.empty() && definitions.back().depth > contexts_.size()) definitions.pop_back();
+    while (!live_definitions_.empty() && live_definitions_.back()->back().depth > contexts_.size()) {
+        live_definitions_.back()->pop_back();
+        live_definitions_.pop_back();
     }
     delete context;
 }

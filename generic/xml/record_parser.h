@@ -129,6 +129,10 @@ private:
 
     std::vector<RECORD_PARSER_CONTEXT*> contexts_;
     std::map<vhcore::STRING, std::vector<DEFINITION>, STRING_ORDER> local_variables_;
+    // The recordings in scope, oldest first: each one's list in
+    // local_variables_. Their depths never fall from first to last, so the
+    // ones an element end puts out of scope are always at the back.
+    std::vector<std::vector<DEFINITION>*> live_definitions_;
     vhcore::STRING defining_variable_;
     vhcore::GLOBAL_STRING_CACHE* string_cache_;
     vhcore::RECORD pending_comments_;

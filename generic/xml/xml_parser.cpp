@@ -55,27 +55,79 @@ XML_PARSER::~XML_PARSER() {
     if (parser_) XML_ParserFree(parser_);
 }
 
+const STRING& XML_PARSER::shared_text(std::string_view text) {
+    // FNV-1a over the bytes picks the slot; a different text in the slot is
+    // replaced.
+    uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    STRING& slot = shared_[hash % SHARED_TEXT_SLOTS];
+    if (slot.view() != text || slot.is_empty()) slot = STRING(text.data(), static_cast<int32_t>(text.size()));
+    return slot;
+}
+
+void XML_PARSER::deliver_text() {
+    if (text_.empty()) return;
+    const std::string_view text(text_);
+    bool white = text.size() <= SHARED_TEXT_LIMIT;
+    for (size_t i = 0; white && i < text.size(); ++i) {
+        const char c = text[i];
+        white = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
+    if (white) {
+        const STRING& shared = shared_text(text);
+        text_.clear();
+        character_data(shared);
+    } else {
+        const STRING piece(text);
+        text_.clear();
+        character_data(piece);
+    }
+}
+
 void XML_PARSER::on_start_element(const char* name, const char** attributes) {
+    if (stop_message_) return;
+    deliver_text();
     if (stop_message_) return;
     if (++depth_ > MAXIMUM_DEPTH) {
         stop_parsing("elements nested too deeply");
         return;
     }
-    start_element(STRING(name), ATTRIBUTES(attributes));
+    attributes_.clear();
+    for (const char** pair = attributes; pair && pair[0]; pair += 2) {
+        const size_t length = std::char_traits<char>::length(pair[0]);
+        attributes_.push_back({length <= SHARED_TEXT_LIMIT ? shared_text(std::string_view(pair[0], length))
+                                                           : STRING(pair[0]),
+                               STRING(pair[1])});
+    }
+    const size_t length = std::char_traits<char>::length(name);
+    if (length <= SHARED_TEXT_LIMIT) {
+        start_element(shared_text(std::string_view(name, length)), attributes_);
+    } else {
+        start_element(STRING(name), attributes_);
+    }
 }
 
 void XML_PARSER::on_end_element(const char* name) {
     if (stop_message_) return;
+    deliver_text();
+    if (stop_message_) return;
     --depth_;
-    end_element(STRING(name));
+    const size_t length = std::char_traits<char>::length(name);
+    if (length <= SHARED_TEXT_LIMIT) {
+        end_element(shared_text(std::string_view(name, length)));
+    } else {
+        end_element(STRING(name));
+    }
 }
 
 void XML_PARSER::on_character_data(const char* text, int length) {
-    if (stop_message_) return;
-    character_data(STRING(text, length));
+    if (stop_message_ || length <= 0) return;
+    text_.append(text, static_cast<size_t>(length));
 }
 
 void XML_PARSER::on_comment(const char* text) {
+    if (stop_message_) return;
+    deliver_text();
     if (stop_message_) return;
     comment(STRING(text));
 }
@@ -93,7 +145,12 @@ bool XML_PARSER::parse(const char* chunk, int32_t length, bool is_final) {
     }
     if (!chunk || length < 0) length = 0;
     if (report_comments) XML_SetCommentHandler(parser_, &comment_handler);
-    if (XML_Parse(parser_, chunk, length, is_final ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) {
+    const bool accepted = XML_Parse(parser_, chunk, length, is_final ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
+    // Text read so far reaches the subclass before the call returns, as
+    // every other event does.
+    if (!stop_message_) deliver_text();
+    text_.clear();
+    if (accepted && !stop_message_) {
         last_error_ = ERROR_NONE;
         return true;
     }
