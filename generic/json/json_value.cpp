@@ -256,13 +256,6 @@ void JSON_VALUE::copy_from(const JSON_VALUE& other) {
     kind_ = other.kind_;
 }
 
-void JSON_VALUE::move_construct(JSON_VALUE& source) noexcept {
-    payload_ = source.payload_;
-    kind_ = source.kind_;
-    source.payload_.bits = 0;
-    source.kind_ = JSON_KIND_NULL;
-}
-
 void JSON_VALUE::assign(const JSON_VALUE& source) {
     JSON_VALUE copy(source);
     swap(copy);
@@ -281,7 +274,7 @@ void JSON_VALUE::swap(JSON_VALUE& other) noexcept {
     std::swap(kind_, other.kind_);
 }
 
-void JSON_VALUE::destroy() noexcept {
+void JSON_VALUE::destroy_owned() noexcept {
     switch (kind_) {
     case JSON_KIND_STRING:
         free_string(payload_.string);
@@ -295,8 +288,6 @@ void JSON_VALUE::destroy() noexcept {
     default:
         break;
     }
-    kind_ = JSON_KIND_NULL;
-    payload_.bits = 0;
 }
 
 void clear_json_value(JSON_VALUE& value) { value.destroy(); }
