@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <unicode/uversion.h>
 
@@ -115,6 +116,10 @@ int32_t compare_utf8(const char* a, const char* b, int32_t max_length = -1, int3
 int32_t compare_utf8_ignore_case(const char* a, const char* b, int32_t max_length = -1, int32_t length_a = -1,
                                  int32_t length_b = -1, bool use_locale = false);
 bool c_string_equals(const char* a, const char* b);
+// A key of a text for hash look-ups ignoring case: two texts have equal keys
+// exactly when compare_utf8_ignore_case (root collator) finds them equal.
+// Keys made before and after the collator exists differ in their first byte.
+std::string utf8_ignore_case_key(const char* text, int32_t length = -1);
 
 // ---------------------------------------------------------------------------
 // Hashing over FarmHash (seed 0: the unseeded hash).
