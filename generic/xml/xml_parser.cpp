@@ -55,14 +55,37 @@ XML_PARSER::~XML_PARSER() {
     if (parser_) XML_ParserFree(parser_);
 }
 
-const STRING& XML_PARSER::shared_text(std::string_view text) {
-    // FNV-1a over the bytes picks the slot; a different text in the slot is
-    // replaced.
-    uint32_t hash = 2166136261u;
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+namespace {
+
+// FNV-1a, which picks a shared text's slot.
+constexpr uint32_t kHashStart = 2166136261u;
+uint32_t hash_step(uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 16777619u; }
+
+}  // namespace
+
+STRING& XML_PARSER::shared_slot(std::string_view text, uint32_t hash) {
     STRING& slot = shared_[hash % SHARED_TEXT_SLOTS];
+    // A different text in the slot is replaced.
     if (slot.view() != text || slot.is_empty()) slot = STRING(text.data(), static_cast<int32_t>(text.size()));
     return slot;
+}
+
+const STRING& XML_PARSER::shared_text(std::string_view text) {
+    uint32_t hash = kHashStart;
+    for (const char c : text) hash = hash_step(hash, c);
+    return shared_slot(text, hash);
+}
+
+const STRING& XML_PARSER::shared_or_new(const char* text) {
+    // Measures and hashes in one pass; long texts are not shared.
+    uint32_t hash = kHashStart;
+    size_t length = 0;
+    for (; text[length] && length <= SHARED_TEXT_LIMIT; ++length) hash = hash_step(hash, text[length]);
+    if (length > SHARED_TEXT_LIMIT) {
+        long_text_ = STRING(text);
+        return long_text_;
+    }
+    return shared_slot(std::string_view(text, length), hash);
 }
 
 void XML_PARSER::deliver_text() {
@@ -92,19 +115,15 @@ void XML_PARSER::on_start_element(const char* name, const char** attributes) {
         stop_parsing("elements nested too deeply");
         return;
     }
+    // Attribute values repeat too (ids, flags, small numbers): shared when
+    // short, like the names.
     attributes_.clear();
     for (const char** pair = attributes; pair && pair[0]; pair += 2) {
-        const size_t length = std::char_traits<char>::length(pair[0]);
-        attributes_.push_back({length <= SHARED_TEXT_LIMIT ? shared_text(std::string_view(pair[0], length))
-                                                           : STRING(pair[0]),
-                               STRING(pair[1])});
+        XML_ATTRIBUTE& added = attributes_.emplace_back();
+        added.name = shared_or_new(pair[0]);
+        added.value = shared_or_new(pair[1]);
     }
-    const size_t length = std::char_traits<char>::length(name);
-    if (length <= SHARED_TEXT_LIMIT) {
-        start_element(shared_text(std::string_view(name, length)), attributes_);
-    } else {
-        start_element(STRING(name), attributes_);
-    }
+    start_element(shared_or_new(name), attributes_);
 }
 
 void XML_PARSER::on_end_element(const char* name) {
@@ -112,12 +131,7 @@ void XML_PARSER::on_end_element(const char* name) {
     deliver_text();
     if (stop_message_) return;
     --depth_;
-    const size_t length = std::char_traits<char>::length(name);
-    if (length <= SHARED_TEXT_LIMIT) {
-        end_element(shared_text(std::string_view(name, length)));
-    } else {
-        end_element(STRING(name));
-    }
+    end_element(shared_or_new(name));
 }
 
 void XML_PARSER::on_character_data(const char* text, int length) {

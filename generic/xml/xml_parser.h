@@ -98,6 +98,10 @@ private:
     // A STRING of a name or a short run of white space, shared with the
     // earlier ones of the same text: documents repeat both endlessly.
     const vhcore::STRING& shared_text(std::string_view text);
+    // The same for a zero-terminated text; a long one is made anew (valid
+    // until the next call).
+    const vhcore::STRING& shared_or_new(const char* text);
+    vhcore::STRING& shared_slot(std::string_view text, uint32_t hash);
 
     XML_ParserStruct* parser_ = nullptr;
     int32_t depth_ = 0;
@@ -111,6 +115,7 @@ private:
     static constexpr size_t SHARED_TEXT_SLOTS = 512;
     static constexpr size_t SHARED_TEXT_LIMIT = 64;
     vhcore::STRING shared_[SHARED_TEXT_SLOTS];
+    vhcore::STRING long_text_;
 };
 
 }  // namespace vhxml
