@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -196,12 +195,12 @@ private:
                 return names[position];
             }
         }
-        const std::string_view key(text, length);
-        const auto found = names_seen_.find(key);
-        if (found != names_seen_.end()) return found->second;
-        const char* interned = json_intern_name(text);
-        names_seen_.emplace(std::string_view(interned, length), interned);
-        return interned;
+        uint32_t hash = 2166136261u;
+        for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+        const char*& seen = names_seen_[hash % NAMES_SEEN];
+        if (seen && std::strncmp(seen, text, length + 1) == 0) return seen;
+        seen = json_intern_name(text);
+        return seen;
     }
 
     bool close_array(size_t count) {
@@ -242,20 +241,53 @@ private:
         return push(static_cast<JSON_VALUE&&>(object));
     }
 
+    // The first 16 bytes of a name as two numbers that compare as
+    // json_compare_names compares those bytes: each byte folded, taken as
+    // signed and moved up by 128; the end of the name and what follows count
+    // as zero bytes.
+    struct SORT_KEY {
+        uint64_t high = 0;
+        uint64_t low = 0;
+        bool operator<(const SORT_KEY& other) const { return high != other.high ? high < other.high : low < other.low; }
+        bool operator==(const SORT_KEY& other) const { return high == other.high && low == other.low; }
+    };
+    static SORT_KEY sort_key(const char* name) {
+        SORT_KEY key;
+        bool ended = false;
+        for (int i = 0; i < 16; ++i) {
+            int byte = 0;
+            if (!ended) {
+                byte = static_cast<signed char>(name[i]);
+                if (byte >= 'A' && byte <= 'Z') byte += 'a' - 'A';
+                ended = byte == 0;
+            }
+            uint64_t& half = i < 8 ? key.high : key.low;
+            half = half << 8 | static_cast<uint64_t>(byte + 128);
+        }
+        return key;
+    }
+
     // Member order, as setting the members one by one in text order gives it.
     static void member_order(LAST_OBJECT& last) {
         const std::vector<const char*>& names = last.names;
+        // Names are mostly told apart by their keys, kept side by side; the
+        // names themselves are read again only when 16 bytes tie.
+        std::vector<SORT_KEY> keys(names.size());
+        for (size_t i = 0; i < names.size(); ++i) keys[i] = sort_key(names[i]);
+        auto compare = [&](uint32_t a, uint32_t b) {
+            if (!(keys[a] == keys[b])) return keys[a] < keys[b] ? -1 : 1;
+            return json_compare_names(names[a], names[b]);
+        };
         std::vector<uint32_t> sorted(names.size());
         for (uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
         bool in_order = true;
-        for (size_t i = 1; in_order && i < names.size(); ++i) in_order = json_compare_names(names[i - 1], names[i]) < 0;
+        for (uint32_t i = 1; in_order && i < sorted.size(); ++i) in_order = compare(i - 1, i) < 0;
         if (!in_order) {
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [&](uint32_t a, uint32_t b) { return json_compare_names(names[a], names[b]) < 0; });
+            std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
         }
         last.order.clear();
         for (size_t i = 0; i < sorted.size(); ++i) {
-            if (!last.order.empty() && json_compare_names(names[last.order.back().first], names[sorted[i]]) == 0) {
+            if (!last.order.empty() && compare(last.order.back().first, sorted[i]) == 0) {
                 last.order.back().second = sorted[i];  // a later equal name: its value wins
             } else {
                 last.order.emplace_back(sorted[i], sorted[i]);
@@ -267,7 +299,9 @@ private:
     std::vector<const char*> names_;
     std::vector<FRAME> frames_;
     std::vector<LAST_OBJECT> last_objects_;
-    std::unordered_map<std::string_view, const char*> names_seen_;
+    // Names interned lately, by a hash of their text.
+    static constexpr size_t NAMES_SEEN = 512;
+    const char* names_seen_[NAMES_SEEN] = {};
 };
 
 }  // namespace
