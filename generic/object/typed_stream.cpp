@@ -21,25 +21,33 @@ uint32_t reservable_count(const INPUT_STREAM& stream, uint32_t count, int64_t mi
     return static_cast<uint32_t>(std::min<int64_t>(count, cap));
 }
 
-int32_t write_compact_int(OUTPUT_STREAM& stream, int64_t n, bool wide) {
+// The kind byte and bytes of an integer in its most compact kind, at
+// `out`; the bytes used.
+size_t encode_compact_int(int64_t n, bool wide, uint8_t* out) {
     if (n >= -128 && n <= 127) {
-        write_uint8(stream, wide ? TYPED_KIND_STREAM_INT64_8 : TYPED_KIND_STREAM_INT_8);
-        return write_int8(stream, static_cast<int8_t>(n));
+        out[0] = wide ? TYPED_KIND_STREAM_INT64_8 : TYPED_KIND_STREAM_INT_8;
+        store_little_endian(out + 1, static_cast<uint64_t>(n), 1);
+        return 2;
     }
     if (n >= -32768 && n <= 32767) {
-        write_uint8(stream, wide ? TYPED_KIND_STREAM_INT64_16 : TYPED_KIND_STREAM_INT_16);
-        return write_int16(stream, static_cast<int16_t>(n));
+        out[0] = wide ? TYPED_KIND_STREAM_INT64_16 : TYPED_KIND_STREAM_INT_16;
+        store_little_endian(out + 1, static_cast<uint64_t>(n), 2);
+        return 3;
     }
-    if (!wide) {
-        write_uint8(stream, TYPED_KIND_INT);
-        return write_int32(stream, static_cast<int32_t>(n));
+    if (!wide || (n >= INT32_MIN && n <= INT32_MAX)) {
+        out[0] = wide ? TYPED_KIND_STREAM_INT64_32 : TYPED_KIND_INT;
+        store_little_endian(out + 1, static_cast<uint64_t>(n), 4);
+        return 5;
     }
-    if (n >= INT32_MIN && n <= INT32_MAX) {
-        write_uint8(stream, TYPED_KIND_STREAM_INT64_32);
-        return write_int32(stream, static_cast<int32_t>(n));
-    }
-    write_uint8(stream, TYPED_KIND_INT64);
-    return write_int64(stream, n);
+    out[0] = TYPED_KIND_INT64;
+    store_little_endian(out + 1, static_cast<uint64_t>(n), 8);
+    return 9;
+}
+
+int32_t write_compact_int(OUTPUT_STREAM& stream, int64_t n, bool wide) {
+    uint8_t bytes[9];
+    stream.write(bytes, static_cast<int64_t>(encode_compact_int(n, wide, bytes)));
+    return stream.status;
 }
 
 // Records and lists entered by the write or read under way on this thread.
@@ -113,31 +121,11 @@ size_t encode_scalar(const TYPED_VALUE& value, uint8_t* out) {
     const uint8_t kind = traits.get_kind_byte();
     if (&traits != TYPED_TRAITS_MANAGER::get_instance().get_built_in(kind)) return 0;
     const uint64_t payload = value.payload;
-    auto compact = [&](int64_t n, bool wide) -> size_t {
-        if (n >= -128 && n <= 127) {
-            out[0] = wide ? TYPED_KIND_STREAM_INT64_8 : TYPED_KIND_STREAM_INT_8;
-            store_little_endian(out + 1, static_cast<uint64_t>(n), 1);
-            return 2;
-        }
-        if (n >= -32768 && n <= 32767) {
-            out[0] = wide ? TYPED_KIND_STREAM_INT64_16 : TYPED_KIND_STREAM_INT_16;
-            store_little_endian(out + 1, static_cast<uint64_t>(n), 2);
-            return 3;
-        }
-        if (!wide || (n >= INT32_MIN && n <= INT32_MAX)) {
-            out[0] = wide ? TYPED_KIND_STREAM_INT64_32 : TYPED_KIND_INT;
-            store_little_endian(out + 1, static_cast<uint64_t>(n), 4);
-            return 5;
-        }
-        out[0] = TYPED_KIND_INT64;
-        store_little_endian(out + 1, static_cast<uint64_t>(n), 8);
-        return 9;
-    };
     out[0] = kind;
     switch (kind) {
     case TYPED_KIND_NULL: return 1;
-    case TYPED_KIND_INT: return compact(RAW_TYPED_TRAITS<int>::get(value), false);
-    case TYPED_KIND_INT64: return compact(RAW_TYPED_TRAITS<long long>::get(value), true);
+    case TYPED_KIND_INT: return encode_compact_int(RAW_TYPED_TRAITS<int>::get(value), false, out);
+    case TYPED_KIND_INT64: return encode_compact_int(RAW_TYPED_TRAITS<long long>::get(value), true, out);
     case TYPED_KIND_BOOL:
         out[1] = RAW_TYPED_TRAITS<bool>::get(value) ? 1 : 0;
         return 2;
