@@ -143,8 +143,10 @@ size_t encode_scalar(const TYPED_VALUE& value, uint8_t* out) {
 }
 
 // Sets a value read from a stream to a scalar of the manager's traits.
-void set_scalar(TYPED_VALUE& value, const TYPED_TRAITS& traits, uint64_t payload) {
-    value.destroy();
+void set_scalar(const TYPED_TRAITS_MANAGER& manager, TYPED_VALUE& value, const TYPED_TRAITS& traits,
+                uint64_t payload) {
+    // Readers fill fresh null values: nothing to release then.
+    if (value.traits != &manager.null_traits()) value.destroy();
     value.traits = &traits;
     value.payload = payload;
 }
@@ -159,16 +161,16 @@ int32_t read_value_body(INPUT_STREAM& stream, uint8_t version, uint8_t kind, TYP
     case TYPED_KIND_POINTER:
         break;
     case TYPED_KIND_INT:
-        set_scalar(value, manager.int_traits(), static_cast<uint32_t>(fixed(4)));
+        set_scalar(manager, value, manager.int_traits(), static_cast<uint32_t>(fixed(4)));
         break;
     case TYPED_KIND_UNSIGNED:
-        set_scalar(value, manager.unsigned_traits(), static_cast<uint32_t>(fixed(4)));
+        set_scalar(manager, value, manager.unsigned_traits(), static_cast<uint32_t>(fixed(4)));
         break;
     case TYPED_KIND_BOOL:
-        set_scalar(value, manager.bool_traits(), fixed(1) != 0 ? 1 : 0);
+        set_scalar(manager, value, manager.bool_traits(), fixed(1) != 0 ? 1 : 0);
         break;
     case TYPED_KIND_DOUBLE:
-        set_scalar(value, manager.double_traits(), fixed(8));
+        set_scalar(manager, value, manager.double_traits(), fixed(8));
         break;
     case TYPED_KIND_RECORD: {
         value.destroy();
@@ -189,28 +191,28 @@ int32_t read_value_body(INPUT_STREAM& stream, uint8_t version, uint8_t kind, TYP
         break;
     }
     case TYPED_KIND_INT64:
-        set_scalar(value, manager.int64_traits(), fixed(8));
+        set_scalar(manager, value, manager.int64_traits(), fixed(8));
         break;
     case TYPED_KIND_STREAM_INT_8:
-        set_scalar(value, manager.int_traits(), static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(fixed(1)))));
+        set_scalar(manager, value, manager.int_traits(), static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(fixed(1)))));
         break;
     case TYPED_KIND_STREAM_INT_16:
-        set_scalar(value, manager.int_traits(), static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(fixed(2)))));
+        set_scalar(manager, value, manager.int_traits(), static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(fixed(2)))));
         break;
     case TYPED_KIND_STREAM_INT64_8:
-        set_scalar(value, manager.int64_traits(), static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(fixed(1)))));
+        set_scalar(manager, value, manager.int64_traits(), static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(fixed(1)))));
         break;
     case TYPED_KIND_STREAM_INT64_16:
-        set_scalar(value, manager.int64_traits(), static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(fixed(2)))));
+        set_scalar(manager, value, manager.int64_traits(), static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(fixed(2)))));
         break;
     case TYPED_KIND_STREAM_INT64_32:
-        set_scalar(value, manager.int64_traits(), static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(fixed(4)))));
+        set_scalar(manager, value, manager.int64_traits(), static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(fixed(4)))));
         break;
     case TYPED_KIND_UINT64:
-        set_scalar(value, manager.uint64_traits(), fixed(8));
+        set_scalar(manager, value, manager.uint64_traits(), fixed(8));
         break;
     case TYPED_KIND_FLOAT:
-        set_scalar(value, manager.float_traits(), static_cast<uint32_t>(fixed(4)));
+        set_scalar(manager, value, manager.float_traits(), static_cast<uint32_t>(fixed(4)));
         break;
     case TYPED_KIND_STRING: {
         STRING text;
@@ -220,7 +222,7 @@ int32_t read_value_body(INPUT_STREAM& stream, uint8_t version, uint8_t kind, TYP
     }
     case TYPED_KIND_DATE_TIME: {
         const uint64_t milliseconds = fixed(8);
-        set_scalar(value, manager.date_time_traits(), stream.status == STREAM_STATUS_GOOD ? milliseconds : 0);
+        set_scalar(manager, value, manager.date_time_traits(), stream.status == STREAM_STATUS_GOOD ? milliseconds : 0);
         break;
     }
     default:
