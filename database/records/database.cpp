@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 
 #include "database/host/database_host.h"
+#include "database/records/database_log.h"
 #include "database/records/database_record.h"
 #include "database/records/database_table.h"
 #include "database/records/record_pictures.h"
 #include "database/records/stream_counts.h"
 #include "generic/core/unicode.h"
 #include "generic/files/data_file_streams.h"
-#include "generic/logging/native_message_box.h"
 #include "generic/streams/stream_reading.h"
 #include "generic/streams/stream_values.h"
 
@@ -246,8 +247,14 @@ vhcore::OUTPUT_STREAM_REFERENCE create_table_file(vhapplication::ARCHIVE_ITEM& a
     return vhcore::write_data_file_header(header, stream, vhcore::data_file_type_code(type), version, false, true);
 }
 
-void show_database_load_error() {
-    vhcore::show_message_box(vhcore::STRING("Error"), vhcore::STRING("Could not load the database"));
+void show_database_load_error() { report_database_problem("Error", "Could not load the database"); }
+
+void report_database_problem(const char* caption, const char* text) {
+    // A box would stop a batch run until someone answers it: the log and
+    // standard error carry the message instead.
+    DATABASE_LOG(caption, ": ", text);
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
 }
 
 uint16_t get_loaded_data_version() {
