@@ -130,8 +130,8 @@ void process_change_file_line(DATABASE& database, const STRING& file_name, const
 STRING format_extra_data_error(const STRING& file_name, int32_t line_number, const STRING& error, const STRING& line) {
     vhtranslation::TRANSLATION message = vhtranslation::TRANSLATION_MANAGER::make_translation(
         STRING("[%string#1] ([%number#1]): [%string#2], [%string#3]"));
-    message.set_argument(1, file_name);
     message.set_argument(1, vhtranslation::make_integer_translatable(line_number));
+    message.set_argument(1, file_name);
     message.set_argument(2, error);
     message.set_argument(3, line);
     return message.get_string();
