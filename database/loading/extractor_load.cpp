@@ -96,10 +96,9 @@ vhapplication::ARCHIVE_ITEM_REFERENCE open_start_data_archive(DATABASE& database
     return vhapplication::ARCHIVE_ITEM::open_archive(stream, &folder, name);
 }
 
-// Cup history by team, then the start year (the end year when it is 0);
-// league history by team, year and order; every record then takes its
-// position as its table index.
-void sort_start_histories(DATABASE& database) {
+}  // namespace
+
+void sort_start_team_histories(DATABASE& database) {
     auto team_id = [](const RECORD_FIELD& team) { return team.get() ? team.get()->unique_id : -1; };
     if (DATABASE_TABLE_BASE* cups = database.get_table(RECORD_TYPE_STARTING_TEAM_CUP_HISTORY)) {
         cups->sort_records(
@@ -131,6 +130,8 @@ void sort_start_histories(DATABASE& database) {
             true);
     }
 }
+
+namespace {
 
 vhcore::SYMBOL current_language_symbol() {
     const vhtranslation::TRANSLATION_MANAGER* translations = vhtranslation::TRANSLATION_MANAGER::get_instance_pointer();
@@ -349,7 +350,7 @@ bool load_extractor_start_data(DATABASE& database, FILE_ITEM& folder, bool load_
         !load_with_step(database, archive, RECORD_TYPE_STARTING_TEAM_LEAGUE_HISTORY, &resolve_start_team_league_history))
         return false;
     // Sorted once they are read (and their teams are records).
-    sort_start_histories(database);
+    sort_start_team_histories(database);
     for (const int32_t type : {RECORD_TYPE_CLUB, RECORD_TYPE_NATION, RECORD_TYPE_TEAM}) {
         DATABASE_TABLE_BASE* table = database.get_table(static_cast<uint32_t>(type));
         if (!table || !load_in_game_data_file(*table, archive)) {

@@ -45,6 +45,11 @@ bool load_basic_people(DATABASE& database, vhcore::FILE_ITEM& folder, bool count
 bool load_extractor_database(DATABASE& database, vhcore::FILE_ITEM& folder, bool load_archives,
                              const PROGRESS_FUNCTION& progress = {});
 
+// Cup history by team (none: -1), then the start year (the end year when it
+// is 0); league history by team, year and order; every record then takes
+// its position as its table index.
+void sort_start_team_histories(DATABASE& database);
+
 // ---- name tables and non-player bans
 
 // A person-name table ("name_table_<k>"): uint32 count, then per entry
