@@ -28,7 +28,6 @@ db::DATABASE_TABLE_BASE* table_of(uint8_t selector) {
 }
 
 void write_seeds(const std::string& folder) {
-    fuzzing::populate(*g_database);
     db::LEAGUE_BODY_CLUB* body = db::LEAGUE_BODY_CLUB::create();
     body->unique_id = 612000000;
     body->comp = db::RECORD_FIELD::stored_position(2);
@@ -51,6 +50,9 @@ void write_seeds(const std::string& folder) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_database = fuzzing::make_quiet_database();
+    // Persons are read as basic persons, as by a load.
+    g_database->reset();
+    fuzzing::populate(*g_database);
     if (const char* seeds = std::getenv("CORVANE_FUZZ_SEEDS")) {
         write_seeds(seeds);
         std::exit(0);
@@ -60,8 +62,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    g_database->reset();
-    fuzzing::populate(*g_database);
     db::DATABASE_TABLE_BASE* table = table_of(data[0]);
     BYTES_INPUT_STREAM stream(std::vector<uint8_t>(data + 1, data + size));
     // Half the inputs come from a stream that cannot tell its size.
@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] % 5 == 4) {
         db::read_in_game_data_block(*table, stream);
     } else {
+        table->reset();
         db::read_table_block(*table, stream, *g_database);
         table->build_id_index();
         table->find_by_id(600000001);

@@ -4,6 +4,8 @@
 
 #include "database/loading/default_database.h"
 #include "database/loading/tests/loading_test_support.h"
+#include "generic/files/file_item_typed_traits.h"
+#include "generic/translation/translation_manager.h"
 #include "generic/xml/record_xml_writer.h"
 
 namespace db::testing {
@@ -80,6 +82,24 @@ TEST_F(InstalledDatabasesTest, EditionFiltersAndTheSkuRetry) {
     main_only.include_console = false;
     main_only.include_mobile = false;
     EXPECT_EQ(listed(main_only), std::vector<std::string>{"main"});
+}
+
+TEST_F(InstalledDatabasesTest, TranslatedNamesTakeTheVersionAndTheRootComesLast) {
+    vhtranslation::TRANSLATION_MANAGER::create({});
+    install("child", "3.1.0");
+    RECORD description;
+    description.add_moved(code("reqv"), TYPED_VALUE(STRING("1.0.0")));
+    description.add_moved(code("vers"), TYPED_VALUE(STRING("2.0.0")));
+    description.add_moved(code("name"), TYPED_VALUE(RECORD(code("main"), TYPED_VALUE(STRING("Root [%string#1]")))));
+    description.add_moved(code("fold"), TYPED_VALUE(STRING("elsewhere")));
+    ASSERT_TRUE(vhxml::write_record_to_file(description, tree.item("db/").get(), STRING("db"), 0));
+    vhcore::TYPED_LIST list;
+    ASSERT_EQ(list_installed_databases(list, {}), 2u);
+    const RECORD& root = list.begin()[1]->get_record();
+    EXPECT_EQ(root.get(code("file")).get_string(), STRING("db"));
+    EXPECT_EQ(root.get(code("name")).get_string(), STRING("Root 2.0.0"));
+    EXPECT_EQ(vhcore::FILE_ITEM_TYPED_TRAITS::get_file_item(root.get(code("fold")))->get_path(), tree.path("db/"));
+    vhtranslation::TRANSLATION_MANAGER::destroy();
 }
 
 TEST_F(InstalledDatabasesTest, OnlySkuTiedDatabasesAreStillFound) {
