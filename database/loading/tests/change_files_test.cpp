@@ -105,8 +105,11 @@ TEST_F(ChangeFilesTest, OnlyQuotedLinesAreCommands) {
     for (const SEEN_LINE& line : seen()) commands.push_back(line.first_word);
     std::sort(commands.begin(), commands.end());
     EXPECT_EQ(commands, (std::vector<std::string>{"CURLY", "FIRST", "NEXT", "STOP"}));
-    for (const SEEN_LINE& line : seen())
-        if (line.first_word == "CURLY") EXPECT_EQ(line.line, 5);
+    for (const SEEN_LINE& line : seen()) {
+        if (line.first_word == "CURLY") {
+            EXPECT_EQ(line.line, 5);
+        }
+    }
 }
 
 TEST_F(ChangeFilesTest, IncompleteEntriesAreReportedOnlyWhenAsked) {
