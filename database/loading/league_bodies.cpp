@@ -31,11 +31,10 @@ CLUB_REGIONAL_DIVISION division_entry(const COMP* comp, uint8_t level) {
     return {comp->unique_id, comp->random_id != 0 ? comp->random_id : comp->unique_id, 0, level};
 }
 
-LEAGUE_BODY_CLUB* make_league_body(DATABASE& database, int32_t unique_id) {
+LEAGUE_BODY_CLUB* make_league_body(int32_t unique_id) {
     LEAGUE_BODY_CLUB* club = LEAGUE_BODY_CLUB::create();
     DATABASE_RECORD& header = *club;
     header.unique_id = unique_id;
-    (void)database;
     return club;
 }
 
@@ -65,7 +64,7 @@ void fix_team(DATABASE& database, TEAM_BASE& team, size_t position, const FIX_CO
 
     // T1, T3: club teams without a division.
     if (club && !team.division) {
-        if (team.team_type == 0 && nation_id == NATION_WITH_OWN_BODY_FLAG && !(club->flags & CLUB::FLAG_SEASON_CHECKED) &&
+        if (team.team_type == 0 && nation_id == NATION_WITH_OWN_BODY_FLAG && !(club->flags & CLUB::FLAG_BIT_0) &&
             !host().is_season_check_exempt_club(club->unique_id))
             team.division = c.n;
     }
@@ -161,7 +160,7 @@ void link_league_body_club(DATABASE& database, int32_t comp_unique_id, int32_t c
             DATABASE_LOG("league body ", club_unique_id, " not made: a club has that id");
             return;
         }
-        club = make_league_body(database, club_unique_id);
+        club = make_league_body(club_unique_id);
         club->create_in_game_data();
         club->create_container_in_game_data();
         clubs->add_record(club);
@@ -187,7 +186,7 @@ void create_league_body_clubs(DATABASE& database) {
     if (!nations || !clubs) return;
     for (NATION* nation : nations->records()) {
         if (!nation || !nation->continent) continue;
-        LEAGUE_BODY_CLUB* club = make_league_body(database, database.get_next_unique_id(RECORD_TYPE_CLUB));
+        LEAGUE_BODY_CLUB* club = make_league_body(database.get_next_unique_id(RECORD_TYPE_CLUB));
         club->nation = nation;
         clubs->add_record(club);
         nation->league_body_club = club;

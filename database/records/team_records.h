@@ -105,7 +105,9 @@ public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "CLUB", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_CLUB};
 
-    static constexpr uint8_t FLAG_SEASON_CHECKED = 0x01;
+    // Bit 0 of the club's flag byte: a club of nation 390 with it set keeps
+    // having no division when the fix-ups run.
+    static constexpr uint8_t FLAG_BIT_0 = 0x01;
 
     void create_in_game_data() override {
         if (!in_game_data) in_game_data = std::make_unique<CLUB_IN_GAME_DATA>();

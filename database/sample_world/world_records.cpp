@@ -152,8 +152,9 @@ constexpr TABLE_PLAN PLAN[] = {
 void add_made(WORLD& world, DATABASE_TABLE_BASE& table, DATABASE_RECORD* record, int32_t type, uint32_t index,
               MAKER maker) {
     record->unique_id = first_unique_id(type) + static_cast<int32_t>(index);
-    // Original ids are drawn per record, so that keys are not all plain.
-    record->random_id = static_cast<int32_t>(1 + world.random.next_below(999999999));
+    // Original ids are drawn per record, so that keys are not all plain;
+    // they stay in the fictional range too.
+    record->random_id = static_cast<int32_t>(600000000 + world.random.next_below(300000000));
     maker(world, *record, index);
     table.add_record(record);
 }
