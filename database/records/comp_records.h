@@ -13,7 +13,9 @@ class COMP final : public RECORD_CLASS<COMP, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "COMP", .first_page = 256, .later_pages = 256, .record_type = RECORD_TYPE_COMP};
-    int16_t reputation = 0;  // 'crep'
+    DATABASE_RECORD* nation = nullptr;  // 'cnti': none for international competitions
+    int16_t reputation = 0;             // 'crep'
+    uint8_t database_type = 0;          // 'dbty'
 };
 
 class COMP_HISTORY_RECORD final : public RECORD_CLASS<COMP_HISTORY_RECORD, DATABASE_RECORD> {
