@@ -24,6 +24,11 @@ constexpr int32_t KIND_RECORD_TYPES[SEARCH_KIND_COUNT] = {
 constexpr uint8_t FIRST_NAMED_ONLY_KIND = SEARCH_LANGUAGES;
 
 constexpr vhcore::FOUR_CHAR_CODE DELETED_CODE = vhcore::make_four_char_code("DELE");
+// Positions a thread examines before it publishes them to its counter.
+constexpr int32_t PROGRESS_STEP = 256;
+// Persons a thread tests under one hold of the person lock; a writer waits
+// for at most this many.
+constexpr int32_t PERSONS_PER_LOCK = 32;
 
 vhcore::RESULT start_thread(SEARCH_THREAD& thread) { return thread.start(); }
 
@@ -166,24 +171,48 @@ void SEARCH_THREAD::search_kind(uint8_t kind, bool counting, bool second_pass) {
     std::vector<DATABASE_RECORD*>& results = results_[kind];
     size_t cursor = 0;  // the second pass walks the first pass's results once
     int32_t accepted = 0;
-    for (uint64_t position = 0; position < count; ++position) {
-        if ((request_.limit != -1 && accepted >= request_.limit) || stop_.load(std::memory_order_acquire)) break;
-        examined_.fetch_add(1, std::memory_order_relaxed);
-        if (request_.stripe_count >= 2 && position % request_.stripe_count != request_.stripe_index) continue;
-        std::shared_lock<std::shared_mutex> lock(person_lock, std::defer_lock);
-        if (persons) lock.lock();
+    const auto test = [&](uint64_t position) {
         DATABASE_RECORD* record = table->get_record(static_cast<int32_t>(position));
-        if (!record || !accepts(*record, second_pass)) continue;
+        if (!record || !accepts(*record, second_pass)) return;
         std::lock_guard<std::mutex> kind_lock(kind_locks_[kind]);
         if (!second_pass) {
             results.push_back(record);
         } else {
             while (cursor < results.size() && results[cursor]->table_index < record->table_index) ++cursor;
-            if (cursor < results.size() && results[cursor] == record) continue;
+            if (cursor < results.size() && results[cursor] == record) return;
         }
         found_.fetch_add(1, std::memory_order_relaxed);
         ++accepted;
+    };
+    // A person is fetched and tested under the lock, so it cannot be deleted
+    // meanwhile. The lock is kept for a few persons at a time: taking it for
+    // each one makes the threads fight over it.
+    std::shared_lock<std::shared_mutex> lock(person_lock, std::defer_lock);
+    int32_t tested_under_lock = 0;
+    // Every position counts as examined once the scan has passed it; the
+    // owner polls the counter, so it is published every few hundred.
+    const int32_t examined_before = examined_.load(std::memory_order_relaxed);
+    const auto publish = [&](uint64_t passed) {
+        examined_.store(examined_before + static_cast<int32_t>(passed), std::memory_order_relaxed);
+    };
+    const bool striped = request_.stripe_count >= 2;
+    const uint64_t step = striped ? request_.stripe_count : 1;
+    uint64_t published = 0;
+    uint64_t position = striped ? request_.stripe_index : 0;
+    for (; position < count; position += step) {
+        if ((request_.limit != -1 && accepted >= request_.limit) || stop_.load(std::memory_order_relaxed)) break;
+        if (position - published >= PROGRESS_STEP) {
+            publish(position);
+            published = position;
+        }
+        if (persons && !lock.owns_lock()) lock.lock();
+        test(position);
+        if (persons && ++tested_under_lock == PERSONS_PER_LOCK) {
+            lock.unlock();
+            tested_under_lock = 0;
+        }
     }
+    publish(std::min(position, count));
 }
 
 // ---- SEARCH_THREAD_GROUP
