@@ -153,6 +153,20 @@ size_t capped(size_t count, int32_t maximum) {
     return maximum > 0 ? std::min(count, static_cast<size_t>(maximum)) : count;
 }
 
+// The first record through `first`, then each record up to the one before
+// the count's last through `middle`, rendered and joined.
+template <class T>
+STRING join_all_but_last(const char* first, const char* middle, const std::vector<const T*>& records, size_t count,
+                         EMBEDDED_DATA_FLAGS flags) {
+    STRING joined;
+    for (size_t n = 0; n + 1 < count; ++n) {
+        TRANSLATION piece = translation_of_text(n == 0 ? first : middle);
+        piece.set_argument(1, record_to_translatable(records[n]), flags);
+        joined = joined.concatenate(piece.get_string(false));
+    }
+    return joined;
+}
+
 void bind_team(TRANSLATION& translation, uint32_t number, const TEAM_BASE* team, const TEAM_LIST_OPTIONS& options) {
     const TRANSLATABLE_REFERENCE value = vhmatch::get_team_translatable(team);
     if (!options.without_team_type) {
@@ -321,20 +335,14 @@ int32_t build_city_list_text(vhcore::STRING_BUILDER& out, const std::vector<cons
     out.reset(1024);
     if (kept.empty()) return 0;
     const size_t count = capped(kept.size(), maximum);
-    TRANSLATION first = translation_of_text("[%city#1]");
-    first.set_argument(1, record_to_translatable(kept[0]), flags);
     if (count == 1) {
-        write_text(out, first);
+        TRANSLATION single = translation_of_text("[%city#1]");
+        single.set_argument(1, record_to_translatable(kept[0]), flags);
+        write_text(out, single);
         return 1;
     }
-    STRING joined = first.get_string(false);
-    for (size_t n = 1; n + 1 < count; ++n) {
-        TRANSLATION middle = translation_of_text(", [%city#1]");
-        middle.set_argument(1, record_to_translatable(kept[n]), flags);
-        joined = joined.concatenate(middle.get_string(false));
-    }
     TRANSLATION text = translation_by_id(CITY_LIST_TEMPLATE);
-    text.set_argument(1, joined);
+    text.set_argument(1, join_all_but_last("[%city#1]", ", [%city#1]", kept, count, flags));
     text.set_argument(1, record_to_translatable(kept[count - 1]), flags);
     write_text(out, text);
     return static_cast<int32_t>(count);
@@ -346,27 +354,18 @@ void build_nation_list_text(vhcore::STRING_BUILDER& out, const std::vector<const
     const std::vector<const NATION*> kept = without_left_out(nations, left_out, false);
     if (kept.empty()) return;
     const size_t count = capped(kept.size(), maximum);
-    const auto nation_value = [](const NATION* nation) { return record_to_translatable(nation); };
     TRANSLATION text;
     if (count == 1) {
         text = translation_of_text("[%nation#1]");
-        text.set_argument(1, nation_value(kept[0]), flags);
+        text.set_argument(1, record_to_translatable(kept[0]), flags);
     } else if (count <= 5) {
         text = translation_by_id(NATION_LIST_TEMPLATES[count - 2]);
-        for (size_t n = 0; n < count; ++n) text.set_argument(static_cast<uint32_t>(n + 1), nation_value(kept[n]), flags);
+        for (size_t n = 0; n < count; ++n) text.set_argument(static_cast<uint32_t>(n + 1), record_to_translatable(kept[n]), flags);
     } else {
-        TRANSLATION first = translation_of_text("[%nation#1]");
-        first.set_argument(1, nation_value(kept[0]), flags);
-        STRING joined = first.get_string(false);
-        for (size_t n = 1; n + 1 < count; ++n) {
-            TRANSLATION middle = translation_of_text(", [%nation#1]");
-            middle.set_argument(1, nation_value(kept[n]), flags);
-            joined = joined.concatenate(middle.get_string(false));
-        }
         text = translation_by_id(LONG_NATION_LIST_TEMPLATE);
-        text.set_argument(1, joined);
+        text.set_argument(1, join_all_but_last("[%nation#1]", ", [%nation#1]", kept, count, flags));
         // The last nation of the whole list, whatever the cap.
-        text.set_argument(1, nation_value(kept.back()), flags);
+        text.set_argument(1, record_to_translatable(kept.back()), flags);
     }
     write_text(out, text);
 }
