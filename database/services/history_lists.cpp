@@ -44,9 +44,9 @@ bool HISTORY_LIST_CACHE<T>::load_from_stream(vhcore::INPUT_STREAM& stream) {
     const int64_t remaining = vhcore::get_remaining_size(stream);
     if (remaining >= 0 && list_count > remaining / LIST_COUNT_BYTES) return false;
     // Lists of an earlier load that this file does not hold would be taken
-    // for this database's.
+    // for this database's. Slots grow with the lists read, so a count that
+    // the file does not back never allocates.
     lists.clear();
-    lists.resize(static_cast<size_t>(list_count));
 
     for (int32_t index = 0; index < list_count; ++index) {
         const size_t slot = static_cast<size_t>(index);
@@ -74,6 +74,7 @@ bool HISTORY_LIST_CACHE<T>::load_from_stream(vhcore::INPUT_STREAM& stream) {
             list->emplace_back(copy);
         }
     }
+    lists.resize(static_cast<size_t>(list_count));
     return true;
 }
 

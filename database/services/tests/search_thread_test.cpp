@@ -78,6 +78,7 @@ TEST_F(SearchThreadTest, IdWordsAndNameWords) {
     add_person(0, "Zero Hour");
     add_person(42, "Ada Quill");
     add_person(600000001, "Id_42 Smith");
+    add_person(-1, "Nobody");  // a record not yet given an id matches no id
     struct CASE {
         const char* text;
         std::set<int32_t> ids;
