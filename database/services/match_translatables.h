@@ -1,99 +1,90 @@
 #pragma once
-// The translatables of teams, competitions, stage names, injuries and
-// stadiums that match texts are built from, and the maker of them.
+// The database's maker of the match texts' translatables.
 //
-// The match side asks one process-wide vhmatch::TRANSLATABLE_HELPER for them
-// (made on first use with the plain class). The editor's start-up installs
-// db::MATCH_TRANSLATABLE_HELPER in its place, whose makers build the
-// database's translatables and whose register_formatters registers the
-// formatter families of the record classes: each family is installed here
-// by its class's owner and is empty until then.
+// The match side asks its one process-wide vhmatch::TRANSLATABLE_HELPER for
+// the translatables of teams, competitions, stage names, injuries and
+// stadiums. The database's start-up installs db::MATCH_TRANSLATABLE_HELPER in
+// its place: its makers build the database's own translatables, and its
+// register_formatters registers the formatter families of the record
+// classes, each installed here by its class's owner and empty until then.
+//
+// The database's match database helper hands out its records as the match
+// side's entity handles, so a handle reaching this helper is the record
+// itself; the conversions below are the one place that says so.
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
+#include "database/match_shared/entity_handles.h"
+#include "database/match_shared/match_translatables.h"
 #include "generic/translation/basic_translatable.h"
 #include "generic/translation/translatable.h"
 
 namespace db {
+
 class COMP;
 class FIXTURE_NAME;
 class INJURY;
-class PERSON;
 class STADIUM;
 class STAGE_NAME;
 class TEAM_BASE;
-}  // namespace db
 
-namespace vhmatch {
+namespace handle_detail {
+template <class HANDLE, class RECORD>
+HANDLE to_handle(const RECORD* record) {
+    return static_cast<HANDLE>(const_cast<void*>(static_cast<const void*>(record)));
+}
+template <class RECORD, class ENTITY>
+const RECORD* to_record(ENTITY* handle) {
+    return static_cast<const RECORD*>(static_cast<void*>(handle));
+}
+}  // namespace handle_detail
 
-// The match side's object of a team in a match; opaque here.
-class MATCH_TEAM;
+// A team always passes through TEAM_BASE, so a club's team and a nation's
+// team come back as the pointer they went in as.
+inline vhmatchshared::TEAM_HANDLE to_match_handle(const TEAM_BASE* team) {
+    return handle_detail::to_handle<vhmatchshared::TEAM_HANDLE>(team);
+}
+inline vhmatchshared::COMP_HANDLE to_match_handle(const COMP* comp) {
+    return handle_detail::to_handle<vhmatchshared::COMP_HANDLE>(comp);
+}
+inline vhmatchshared::STAGE_NAME_HANDLE to_match_handle(const STAGE_NAME* stage_name) {
+    return handle_detail::to_handle<vhmatchshared::STAGE_NAME_HANDLE>(stage_name);
+}
+inline vhmatchshared::STADIUM_HANDLE to_match_handle(const STADIUM* stadium) {
+    return handle_detail::to_handle<vhmatchshared::STADIUM_HANDLE>(stadium);
+}
+inline vhmatchshared::INJURY_HANDLE to_match_handle(const INJURY* injury) {
+    return handle_detail::to_handle<vhmatchshared::INJURY_HANDLE>(injury);
+}
 
-// The match side's stadium of a match: the stadium record, or none.
-struct MATCH_STADIUM {
-    const db::STADIUM* stadium = nullptr;
-};
+inline const TEAM_BASE* record_of(vhmatchshared::TEAM_HANDLE team) {
+    return handle_detail::to_record<TEAM_BASE>(team);
+}
+inline const COMP* record_of(vhmatchshared::COMP_HANDLE comp) { return handle_detail::to_record<COMP>(comp); }
+inline const STAGE_NAME* record_of(vhmatchshared::STAGE_NAME_HANDLE stage_name) {
+    return handle_detail::to_record<STAGE_NAME>(stage_name);
+}
+inline const STADIUM* record_of(vhmatchshared::STADIUM_HANDLE stadium) {
+    return handle_detail::to_record<STADIUM>(stadium);
+}
+inline const INJURY* record_of(vhmatchshared::INJURY_HANDLE injury) {
+    return handle_detail::to_record<INJURY>(injury);
+}
 
-// A team's translatable (type "team"): the team, the match side's team
-// object (none for a plain team) and two flags.
-class MATCH_TEAM_TRANSLATABLE : public vhtranslation::POOLED_TRANSLATABLE {
-public:
-    MATCH_TEAM_TRANSLATABLE(const db::TEAM_BASE* team_record, const MATCH_TEAM* match_team_object, uint8_t first,
-                            uint8_t second)
-        : team(team_record), match_team(match_team_object), first_flag(first), second_flag(second) {}
-    const vhcore::SYMBOL& get_type() const override;
-
-    const db::TEAM_BASE* team;
-    const MATCH_TEAM* match_team;
-    uint8_t first_flag;
-    uint8_t second_flag;
-};
-
-class TRANSLATABLE_HELPER {
-public:
-    TRANSLATABLE_HELPER() = default;
-    TRANSLATABLE_HELPER(const TRANSLATABLE_HELPER&) = delete;
-    TRANSLATABLE_HELPER& operator=(const TRANSLATABLE_HELPER&) = delete;
-    virtual ~TRANSLATABLE_HELPER();
-
-    // A plain team: the team, no match object, flags 1 and 0.
-    virtual vhtranslation::TRANSLATABLE_REFERENCE make_team_translatable(const db::TEAM_BASE* team) const;
-    // The plain helper knows no database texts: the stand-in that prints
-    // nothing.
-    virtual vhtranslation::TRANSLATABLE_REFERENCE make_stage_name_translatable(const db::STAGE_NAME* record) const;
-    virtual vhtranslation::TRANSLATABLE_REFERENCE make_comp_translatable(const db::COMP* record) const;
-    virtual vhtranslation::TRANSLATABLE_REFERENCE make_injury_translatable(const db::INJURY* record) const;
-    virtual vhtranslation::TRANSLATABLE_REFERENCE make_stadium_translatable(const MATCH_STADIUM* stadium) const;
-    virtual vhtranslation::TRANSLATABLE_REFERENCE make_team_base_translatable(const db::TEAM_BASE* team) const;
-    // The person's own translatable (the stand-in for none).
-    virtual vhtranslation::TRANSLATABLE_REFERENCE make_person_translatable(const db::PERSON* person) const;
-    virtual void register_formatters() {}
-
-    // Runs register_formatters once for this helper, also when threads race.
-    void ensure_formatters_registered();
-
-private:
-    std::once_flag formatters_registered_;
-};
-
-// The current helper; the plain class until one is installed.
-TRANSLATABLE_HELPER& get_translatable_helper();
-// Deletes the current helper and installs this one; its formatters count as
-// not registered. Null goes back to the plain class.
-void install_translatable_helper(std::unique_ptr<TRANSLATABLE_HELPER> helper);
-
-// The stand-in for a null team; otherwise, once the helper's formatters are
-// registered, its translatable of the team.
-vhtranslation::TRANSLATABLE_REFERENCE get_team_translatable(const db::TEAM_BASE* team);
-
-}  // namespace vhmatch
-
-namespace db {
-
+// A team's translatable of the database: the match side's, holding the team
+// record, taken from the pooled allocator as the database's others are.
 class TEAM_TRANSLATABLE final : public vhmatch::MATCH_TEAM_TRANSLATABLE {
 public:
-    using MATCH_TEAM_TRANSLATABLE::MATCH_TEAM_TRANSLATABLE;
+    // No match team; the name-differs flag set and grammatical form 0, as the
+    // match side's helper makes a plain team's.
+    explicit TEAM_TRANSLATABLE(const TEAM_BASE* team_record)
+        : MATCH_TEAM_TRANSLATABLE(to_match_handle(team_record), nullptr) {}
+    const TEAM_BASE* get_team() const { return record_of(team); }
+
+    static void* operator new(size_t size) { return vhtranslation::POOLED_TRANSLATABLE::operator new(size); }
+    static void operator delete(void* block, size_t size) {
+        vhtranslation::POOLED_TRANSLATABLE::operator delete(block, size);
+    }
 };
 
 // The translatables of single records: each holds its record (or none) for
@@ -140,20 +131,20 @@ enum class FORMATTER_FAMILY : uint8_t {
 };
 using FORMATTER_FAMILY_REGISTRATION = void (*)();
 // The owner of a record class installs its family's registration; null
-// removes it.
+// removes it. Registrations run only while a translation manager exists.
 void install_formatter_family(FORMATTER_FAMILY family, FORMATTER_FAMILY_REGISTRATION registration);
 
+// The match team and person translatables stay the match side's.
 class MATCH_TRANSLATABLE_HELPER final : public vhmatch::TRANSLATABLE_HELPER {
 public:
-    // Flags 1 and 0, as the plain helper's.
-    vhtranslation::TRANSLATABLE_REFERENCE make_team_translatable(const TEAM_BASE* team) const override;
-    vhtranslation::TRANSLATABLE_REFERENCE make_stage_name_translatable(const STAGE_NAME* record) const override;
-    vhtranslation::TRANSLATABLE_REFERENCE make_comp_translatable(const COMP* record) const override;
+    vhtranslation::TRANSLATABLE_REFERENCE make_team_translatable(vhmatchshared::TEAM_HANDLE team) override;
+    vhtranslation::TRANSLATABLE_REFERENCE make_stage_name_translatable(
+        vhmatchshared::STAGE_NAME_HANDLE stage_name) override;
+    vhtranslation::TRANSLATABLE_REFERENCE make_comp_translatable(vhmatchshared::COMP_HANDLE comp) override;
     // The injury's own translatable.
-    vhtranslation::TRANSLATABLE_REFERENCE make_injury_translatable(const INJURY* record) const override;
+    vhtranslation::TRANSLATABLE_REFERENCE make_injury_translatable(vhmatchshared::INJURY_HANDLE injury) override;
     // Its flag is set when the stadium exists and has bit 0x400 of its flag word.
-    vhtranslation::TRANSLATABLE_REFERENCE make_stadium_translatable(
-        const vhmatch::MATCH_STADIUM* stadium) const override;
+    vhtranslation::TRANSLATABLE_REFERENCE make_stadium_translatable(const vhmatch::MATCH_STADIUM* stadium) override;
     // Persons, teams, stadiums, competitions, stage names, team containers.
     void register_formatters() override;
 };

@@ -168,7 +168,7 @@ STRING join_all_but_last(const char* first, const char* middle, const std::vecto
 }
 
 void bind_team(TRANSLATION& translation, uint32_t number, const TEAM_BASE* team, const TEAM_LIST_OPTIONS& options) {
-    const TRANSLATABLE_REFERENCE value = vhmatch::get_team_translatable(team);
+    const TRANSLATABLE_REFERENCE value = vhmatch::get_team_translatable(to_match_handle(team));
     if (!options.without_team_type) {
         translation.set_argument(number, value, options.flags);
         return;
@@ -194,7 +194,7 @@ void build_each_team(vhcore::STRING_BUILDER& out, const std::vector<const TEAM_B
             }
         }
         TRANSLATION text = translation_of_text(single);
-        text.set_argument(1, vhmatch::get_team_translatable(teams[n]), options.flags);
+        text.set_argument(1, vhmatch::get_team_translatable(to_match_handle(teams[n])), options.flags);
         out.append_string(text.get_string(false));
     }
 }
@@ -423,7 +423,7 @@ void add_fixture_name_group_argument(TRANSLATION_GROUP& group, uint8_t number, c
 
 void add_team_translation_argument(TRANSLATION& translation, uint8_t number, const TEAM_BASE* team,
                                    EMBEDDED_DATA_FLAGS flags) {
-    translation.set_argument(number, vhmatch::get_team_translatable(team), flags);
+    translation.set_argument(number, vhmatch::get_team_translatable(to_match_handle(team)), flags);
 }
 
 void add_team_list_argument(TRANSLATION& translation, uint8_t number, const std::vector<const TEAM_BASE*>& teams,

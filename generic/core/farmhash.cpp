@@ -1,5 +1,6 @@
 #include "generic/core/farmhash.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -18,15 +19,19 @@ constexpr uint32_t c2 = 0x1b873593u;
 
 using Pair = std::pair<uint64_t, uint64_t>;
 
+// Unaligned little-endian loads; one instruction each on little-endian hosts.
 inline uint64_t fetch64(const unsigned char* p) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
     return v;
 }
 
 inline uint32_t fetch32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
 }
 
 inline uint32_t rotate32(uint32_t v, int s) { return s == 0 ? v : (v >> s) | (v << (32 - s)); }
@@ -158,7 +163,7 @@ uint32_t mk_hash32(const unsigned char* s, size_t len) {
 
 // ---- 64-bit (na) ----
 
-uint64_t na_len0to16(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t na_len0to16(const unsigned char* s, size_t len) {
     if (len >= 8) {
         const uint64_t mul = k2 + len * 2;
         const uint64_t a = fetch64(s) + k2;
@@ -183,7 +188,7 @@ uint64_t na_len0to16(const unsigned char* s, size_t len) {
     return k2;
 }
 
-uint64_t na_len17to32(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t na_len17to32(const unsigned char* s, size_t len) {
     const uint64_t mul = k2 + len * 2;
     const uint64_t a = fetch64(s) * k1;
     const uint64_t b = fetch64(s + 8);
@@ -221,7 +226,7 @@ uint64_t na_len33to64(const unsigned char* s, size_t len) {
     return hash_len16(rotate64(e + f, 43) + rotate64(g, 30) + h, e + rotate64(f + a, 18) + g, mul);
 }
 
-uint64_t na_hash64(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t na_hash64(const unsigned char* s, size_t len) {
     if (len <= 16) return na_len0to16(s, len);
     if (len <= 32) return na_len17to32(s, len);
     if (len <= 64) return na_len33to64(s, len);
@@ -276,7 +281,7 @@ inline uint64_t uo_h(uint64_t x, uint64_t y, uint64_t mul, int r) {
 }
 
 // Only reached with len > 256, so the short-input branch is not needed.
-uint64_t uo_hash64_with_seeds(const unsigned char* s, size_t len, uint64_t seed0, uint64_t seed1) {
+[[gnu::noinline]] uint64_t uo_hash64_with_seeds(const unsigned char* s, size_t len, uint64_t seed0, uint64_t seed1) {
     uint64_t x = seed0;
     uint64_t y = seed1 * k2 + 113;
     uint64_t z = shift_mix(y * k2) * k2;
@@ -357,7 +362,8 @@ uint64_t uo_hash64_with_seeds(const unsigned char* s, size_t len, uint64_t seed0
 
 // ---- 64-bit (xo) ----
 
-uint64_t xo_h32(const unsigned char* s, size_t len, uint64_t mul, uint64_t seed0 = 0, uint64_t seed1 = 0) {
+[[gnu::always_inline]] inline uint64_t xo_h32(const unsigned char* s, size_t len, uint64_t mul, uint64_t seed0 = 0,
+                                              uint64_t seed1 = 0) {
     uint64_t a = fetch64(s) * k1;
     uint64_t b = fetch64(s + 8);
     const uint64_t c = fetch64(s + len - 8) * mul;
@@ -369,7 +375,7 @@ uint64_t xo_h32(const unsigned char* s, size_t len, uint64_t mul, uint64_t seed0
     return b;
 }
 
-uint64_t xo_len33to64(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t xo_len33to64(const unsigned char* s, size_t len) {
     const uint64_t mul0 = k2 - 30;
     const uint64_t mul1 = k2 - 30 + 2 * len;
     const uint64_t h0 = xo_h32(s, 32, mul0);
@@ -377,7 +383,7 @@ uint64_t xo_len33to64(const unsigned char* s, size_t len) {
     return ((h1 * mul1) + h0) * mul1;
 }
 
-uint64_t xo_len65to96(const unsigned char* s, size_t len) {
+[[gnu::noinline]] uint64_t xo_len65to96(const unsigned char* s, size_t len) {
     const uint64_t mul0 = k2 - 114;
     const uint64_t mul1 = k2 - 114 + 2 * len;
     const uint64_t h0 = xo_h32(s, 32, mul0);
@@ -388,6 +394,8 @@ uint64_t xo_len65to96(const unsigned char* s, size_t len) {
 
 }  // namespace
 
+// Each branch is a function of its own, so that the split costs a few
+// compares and a jump, not the register saves of the longest branch.
 uint64_t farmhash_hash64(const void* bytes, size_t length) {
     const auto* s = static_cast<const unsigned char*>(bytes);
     if (length <= 16) return na_len0to16(s, length);

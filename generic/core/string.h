@@ -52,7 +52,9 @@ public:
     explicit STRING(std::string_view text);
     STRING(const STRING& other) noexcept;
     STRING(STRING&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    ~STRING();
+    ~STRING() {
+        if (handle_) release();
+    }
 
     STRING& operator=(const STRING& other) noexcept { copy_assign(other); return *this; }
     STRING& operator=(STRING&& other) noexcept { move_assign(other); return *this; }
@@ -212,9 +214,12 @@ public:
     char* mutable_text_if_sole_owner() { return is_sole_owner() ? handle_ + 4 : nullptr; }
 
 private:
+    friend class STRING_CACHE;
+    // One more handle on the block of `handle` (not null).
+    static STRING share_handle(const char* handle) noexcept;
     static STRING format_any(const char* format, ...);
     static char* block_of(char* handle) { return handle - 4; }
-    void release() noexcept;
+    void release() noexcept;  // the handle is not null
 
     char* handle_ = nullptr;
 };

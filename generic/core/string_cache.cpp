@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include "generic/core/farmhash.h"
 
@@ -36,62 +38,166 @@ const STRING* STRING_CACHE_NUMBERS::find(int64_t v) const {
 
 // ---- text cache
 
-STRING_CACHE::STRING_CACHE() : buckets_(8) {}
+// Open addressing with linear probing, at most half full. A slot's hash is
+// written before its handle, which publishes both; a null handle ends a probe.
+struct STRING_CACHE::TABLE {
+    struct SLOT {
+        std::atomic<uint64_t> hash;
+        std::atomic<const char*> handle;
+    };
+    size_t mask;
+    SLOT* slots;
 
-STRING_CACHE::~STRING_CACHE() = default;
-
-STRING STRING_CACHE::find_or_add(const STRING& s) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!enabled_) return s;
-    const uint64_t h = farmhash_hash64(s.c_str(), static_cast<size_t>(s.length()));
-    auto* bucket = &buckets_[h & (buckets_.size() - 1)];
-    for (const STRING& e : *bucket)
-        if (e.length() == s.length() && e.view() == s.view()) return e;
-    if (entries_ + 1 > buckets_.size()) {
-        grow_locked();
-        bucket = &buckets_[h & (buckets_.size() - 1)];
+    explicit TABLE(size_t count) : mask(count - 1), slots(new SLOT[count]) {
+        for (size_t i = 0; i < count; ++i) {
+            slots[i].hash.store(0, std::memory_order_relaxed);
+            slots[i].handle.store(nullptr, std::memory_order_relaxed);
+        }
     }
-    bucket->push_back(s);
-    ++entries_;
-    return s;
+    ~TABLE() { delete[] slots; }
+    size_t size() const { return mask + 1; }
+
+    const char* find(uint64_t hash, const char* text, int32_t length) const {
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const char* handle = slots[i].handle.load(std::memory_order_acquire);
+            if (!handle) return nullptr;
+            if (slots[i].hash.load(std::memory_order_relaxed) == hash &&
+                *reinterpret_cast<const int32_t*>(handle) == length &&
+                std::memcmp(handle + 4, text, static_cast<size_t>(length)) == 0) {
+                return handle;
+            }
+        }
+    }
+    // Only under the writers' lock, into a slot no reader has seen filled.
+    void insert(uint64_t hash, const char* handle) {
+        size_t i = hash & mask;
+        while (slots[i].handle.load(std::memory_order_relaxed)) i = (i + 1) & mask;
+        slots[i].hash.store(hash, std::memory_order_relaxed);
+        slots[i].handle.store(handle, std::memory_order_release);
+    }
+};
+
+namespace {
+
+constexpr size_t FIRST_BUCKETS = 8;
+
+// Threads take stripes in turn, so that few share one.
+uint32_t reader_stripe() {
+    static std::atomic<uint32_t> next{0};
+    constinit thread_local uint32_t stripe = 0;  // 0: none yet
+    if (stripe == 0) stripe = next.fetch_add(1, std::memory_order_relaxed) % 16 + 1;
+    return stripe - 1;
 }
 
-void STRING_CACHE::grow_locked() {
-    std::vector<std::vector<STRING>> bigger(buckets_.size() * 2);
-    for (auto& bucket : buckets_)
-        for (STRING& e : bucket) {
-            const uint64_t h = farmhash_hash64(e.c_str(), static_cast<size_t>(e.length()));
-            bigger[h & (bigger.size() - 1)].push_back(std::move(e));
+uint64_t text_hash(const char* text, int32_t length) { return farmhash_hash64(text, static_cast<size_t>(length)); }
+
+}  // namespace
+
+// A look-up in progress: counted in the epoch it began in. A writer that
+// changes the epoch after replacing something waits for that epoch's
+// count to reach 0; a reader that sees the epoch change before it starts
+// counts itself in the new one instead.
+class STRING_CACHE::READING {
+public:
+    explicit READING(STRING_CACHE& cache) {
+        READER_STRIPE& stripe = cache.stripes_[reader_stripe()];
+        for (;;) {
+            const uint32_t epoch = cache.epoch_.load(std::memory_order_seq_cst) & 1;
+            counter_ = &stripe.readers[epoch];
+            counter_->fetch_add(1, std::memory_order_seq_cst);
+            if ((cache.epoch_.load(std::memory_order_seq_cst) & 1) == epoch) return;
+            counter_->fetch_sub(1, std::memory_order_relaxed);
         }
-    buckets_.swap(bigger);
+    }
+    ~READING() { counter_->fetch_sub(1, std::memory_order_release); }
+    READING(const READING&) = delete;
+    READING& operator=(const READING&) = delete;
+
+private:
+    std::atomic<uint32_t>* counter_;
+};
+
+STRING_CACHE::STRING_CACHE() : table_(new TABLE(FIRST_BUCKETS)) {}
+
+STRING_CACHE::~STRING_CACHE() { delete table_.load(std::memory_order_relaxed); }
+
+STRING STRING_CACHE::find_or_add(const STRING& s) {
+    if (!enabled_.load(std::memory_order_acquire)) return s;
+    const int32_t length = s.length();
+    if (length == 0 && has_empty_.load(std::memory_order_relaxed)) return s;
+    const uint64_t hash = text_hash(s.c_str(), length);
+    if (length > 0) {
+        READING reading(*this);
+        const TABLE* table = table_.load(std::memory_order_seq_cst);
+        if (const char* found = table->find(hash, s.c_str(), length)) return STRING::share_handle(found);
+    }
+    return add(s, hash);
+}
+
+STRING STRING_CACHE::add(const STRING& s, uint64_t hash) {
+    TABLE* replaced = nullptr;
+    STRING answer = s;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!enabled_.load(std::memory_order_relaxed)) return s;
+        if (s.is_empty()) {
+            has_empty_.store(true, std::memory_order_relaxed);
+            return s;
+        }
+        TABLE* table = table_.load(std::memory_order_relaxed);
+        if (const char* found = table->find(hash, s.c_str(), s.length())) return STRING::share_handle(found);
+        if ((entries_.size() + 1) * 2 > table->size()) {
+            auto* bigger = new TABLE(table->size() * 2);
+            for (const STRING& e : entries_) bigger->insert(text_hash(e.c_str(), e.length()), e.handle());
+            table_.store(bigger, std::memory_order_seq_cst);
+            replaced = table;
+            table = bigger;
+        }
+        entries_.push_back(s);
+        table->insert(hash, s.handle());
+        if (replaced) wait_for_readers();
+    }
+    delete replaced;
+    return answer;
+}
+
+void STRING_CACHE::wait_for_readers() {
+    const uint32_t old_epoch = epoch_.fetch_add(1, std::memory_order_seq_cst) & 1;
+    for (READER_STRIPE& stripe : stripes_) {
+        while (stripe.readers[old_epoch].load(std::memory_order_acquire) != 0) std::this_thread::yield();
+    }
 }
 
 bool STRING_CACHE::enable() {
     std::lock_guard<std::mutex> lock(mutex_);
-    bool was = enabled_;
-    enabled_ = true;
-    return was;
+    return enabled_.exchange(true, std::memory_order_acq_rel);
 }
 
 void STRING_CACHE::clear_and_disable() {
-    std::vector<std::vector<STRING>> old(8);
+    std::vector<STRING> old_entries;
+    TABLE* old_table;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        old.swap(buckets_);
-        entries_ = 0;
-        enabled_ = false;
+        enabled_.store(false, std::memory_order_release);
+        old_table = table_.exchange(new TABLE(FIRST_BUCKETS), std::memory_order_seq_cst);
+        old_entries.swap(entries_);
+        has_empty_.store(false, std::memory_order_relaxed);
+        // A look-up that found an old entry has taken its own reference by
+        // the time it stops counting.
+        wait_for_readers();
     }
-    // `old` releases its entries outside the lock.
+    delete old_table;
+    // `old_entries` releases its references outside the lock.
 }
 
 size_t STRING_CACHE::size() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return entries_;
+    return entries_.size() + (has_empty_.load(std::memory_order_relaxed) ? 1 : 0);
 }
 
 size_t STRING_CACHE::bucket_count() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return buckets_.size();
+    return table_.load(std::memory_order_relaxed)->size();
 }
 
 // ---- global cache and folding of read strings

@@ -2,6 +2,7 @@
 // Caches that let equal texts share one block: the number cache (small
 // integers and years), the text cache and its global instance, which also
 // folds the strings that binary streams read inside a notify scope.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -22,29 +23,47 @@ private:
     STRING slots_[300];
 };
 
+// Any thread may look up and add. A hit takes no lock: it hashes, probes an
+// open-addressing table and shares the block found. Adding, growing and
+// clearing take a lock; a table or an entry is given up only once every
+// look-up that may still see it has finished.
 class STRING_CACHE {
 public:
     STRING_CACHE();
     virtual ~STRING_CACHE();
+    STRING_CACHE(const STRING_CACHE&) = delete;
+    STRING_CACHE& operator=(const STRING_CACHE&) = delete;
     // When enabled: the cached STRING with the same text, else s is added and
     // returned. When disabled: s unchanged.
     STRING find_or_add(const STRING& s);
     bool enable();
-    bool is_enabled() const { return enabled_; }
+    bool is_enabled() const { return enabled_.load(std::memory_order_acquire); }
     void clear_and_disable();
     size_t size() const;
     size_t bucket_count() const;
 
 protected:
-    bool enabled_ = false;
+    std::atomic<bool> enabled_{false};
 
 private:
-    void grow_locked();
-    // Separate chaining; the bucket count is a power of two.
-    std::vector<std::vector<STRING>> buckets_;
-    size_t entries_ = 0;
-    // Reached from any thread (records fold their names, readers fold theirs).
-    mutable std::mutex mutex_;
+    struct TABLE;
+    class READING;
+    STRING add(const STRING& s, uint64_t hash);
+    // Waits until no look-up can still see what was replaced before the call.
+    void wait_for_readers();
+
+    std::atomic<TABLE*> table_;
+    std::vector<STRING> entries_;  // the cache's own references, one per text
+    std::atomic<bool> has_empty_{false};  // the empty string is an entry too
+    mutable std::mutex mutex_;     // adding, growing, clearing
+    // Look-ups under way, counted per epoch in stripes that threads share
+    // little; a writer changes the epoch and waits for the old one to drain.
+    static constexpr uint32_t STRIPES = 16;
+    struct alignas(64) READER_STRIPE {
+        std::atomic<uint32_t> readers[2] = {0, 0};
+    };
+    READER_STRIPE stripes_[STRIPES];
+    std::atomic<uint32_t> epoch_{0};
 };
 
 class STRING_STREAM_NOTIFY {

@@ -115,6 +115,12 @@ int32_t compare_utf8(const char* a, const char* b, int32_t max_length = -1, int3
 int32_t compare_utf8_ignore_case(const char* a, const char* b, int32_t max_length = -1, int32_t length_a = -1,
                                  int32_t length_b = -1, bool use_locale = false);
 bool c_string_equals(const char* a, const char* b);
+// Equality as compare_utf8_ignore_case with the root collator decides it;
+// plain ASCII text (printable and white space) is compared without ICU.
+bool utf8_equals_ignore_case(const char* a, int32_t length_a, const char* b, int32_t length_b);
+// The ASCII part alone: 1 equal, 0 different, -1 when a byte of either text
+// is neither printable ASCII nor white space (then only ICU can tell).
+int32_t ascii_equals_ignore_case(const char* a, int32_t length_a, const char* b, int32_t length_b);
 
 // ---------------------------------------------------------------------------
 // Hashing over FarmHash (seed 0: the unseeded hash).

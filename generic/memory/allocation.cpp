@@ -156,13 +156,6 @@ void free_heap_block(void* block, uint64_t flags, uint32_t header_size) {
     if (block) free_memory(static_cast<char*>(block) - header_size, flags);
 }
 
-uint64_t read_allocation_header(const void* block, uint32_t header_size) {
-    if (header_size == 0) return 0;
-    uint64_t size;
-    std::memcpy(&size, static_cast<const char*>(block) - header_size, sizeof size);
-    return size;
-}
-
 MEMORY_HANDLER::~MEMORY_HANDLER() = default;
 
 MEMORY_HANDLER* install_memory_handler(MEMORY_HANDLER* handler) {

@@ -47,7 +47,12 @@ uint64_t total_physical_memory_mb();
 // 4 GiB and more find their way back.
 void* allocate_heap_block(size_t size, uint64_t flags, uint32_t header_size);
 void free_heap_block(void* block, uint64_t flags, uint32_t header_size);
-uint64_t read_allocation_header(const void* block, uint32_t header_size);
+inline uint64_t read_allocation_header(const void* block, uint32_t header_size) {
+    if (header_size == 0) return 0;
+    uint64_t size;
+    std::memcpy(&size, static_cast<const char*>(block) - header_size, sizeof size);
+    return size;
+}
 // Sets the 8-byte header in front of a block.
 inline void write_allocation_header(void* block, uint64_t size) {
     std::memcpy(static_cast<char*>(block) - sizeof size, &size, sizeof size);

@@ -35,7 +35,21 @@ namespace {
 
 // ---- the lock-free list -------------------------------------------------
 
-#if defined(__x86_64__)
+#if defined(__SANITIZE_THREAD__)
+// The same exchange through the compiler's 16-byte atomic, which the thread
+// sanitizer sees (it cannot see into the instruction below).
+inline bool compare_exchange_head(LOCK_FREE_LIST_HEAD* head, LOCK_FREE_LIST_HEAD& expected, uint64_t top,
+                                  uint64_t sequence) {
+    using WORD = unsigned __int128;
+    WORD seen = static_cast<WORD>(expected.sequence) << 64 | expected.top;
+    const WORD wanted = static_cast<WORD>(sequence) << 64 | top;
+    const bool swapped = __atomic_compare_exchange_n(reinterpret_cast<WORD*>(head), &seen, wanted, false,
+                                                     __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    expected.top = static_cast<uint64_t>(seen);
+    expected.sequence = static_cast<uint64_t>(seen >> 64);
+    return swapped;
+}
+#elif defined(__x86_64__)
 // Swaps the head when it still equals `expected`; otherwise loads the current
 // head into `expected`.
 inline bool compare_exchange_head(LOCK_FREE_LIST_HEAD* head, LOCK_FREE_LIST_HEAD& expected, uint64_t top,
@@ -62,6 +76,20 @@ inline bool compare_exchange_head(LOCK_FREE_LIST_HEAD* head, LOCK_FREE_LIST_HEAD
     expected.sequence = head->sequence;
     return false;
 }
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
+// A popping thread may read the link of a node that another thread has just
+// popped and is writing: the exchange then fails and the value is dropped.
+// That read is the lock-free list's own, not a race of its users.
+struct IGNORED_READS {
+    IGNORED_READS() { AnnotateIgnoreReadsBegin(__FILE__, __LINE__); }
+    ~IGNORED_READS() { AnnotateIgnoreReadsEnd(__FILE__, __LINE__); }
+};
+#else
+struct IGNORED_READS {};
 #endif
 
 // The two halves are read one by one: the sequence first, so that a torn
@@ -93,8 +121,51 @@ void* pop(LOCK_FREE_LIST_HEAD* head) {
     LOCK_FREE_LIST_HEAD seen = load_head(head);
     for (;;) {
         if (seen.top == 0) return nullptr;
-        const uint64_t next = next_of(seen.top);
+        uint64_t next;
+        {
+            [[maybe_unused]] IGNORED_READS ignored;
+            next = next_of(seen.top);
+        }
         if (compare_exchange_head(head, seen, next, seen.sequence + 1)) return reinterpret_cast<void*>(seen.top);
+    }
+}
+
+// Takes up to `most` nodes off the top in one exchange; the chain handed back
+// ends in null. A link read during the walk is followed only once the head's
+// sequence number shows that nothing was pushed or popped since the walk
+// began: then the node was still on the list when its link was read, and the
+// link is sound (a popped node may already hold its new owner's bytes).
+void* pop_chain(LOCK_FREE_LIST_HEAD* head, uint32_t most, uint32_t& taken) {
+    LOCK_FREE_LIST_HEAD seen = load_head(head);
+    for (;;) {
+        if (seen.top == 0) return nullptr;
+        uint64_t last = seen.top;
+        uint64_t rest;
+        uint32_t n = 1;
+        bool unchanged = true;
+        {
+            [[maybe_unused]] IGNORED_READS ignored;
+            rest = next_of(last);
+            while (rest != 0 && n < most) {
+                std::atomic_thread_fence(std::memory_order_acquire);
+                if (__atomic_load_n(&head->sequence, __ATOMIC_RELAXED) != seen.sequence) {
+                    unchanged = false;
+                    break;
+                }
+                last = rest;
+                rest = next_of(last);
+                ++n;
+            }
+        }
+        if (!unchanged) {
+            seen = load_head(head);
+            continue;
+        }
+        if (compare_exchange_head(head, seen, rest, seen.sequence + 1)) {
+            set_next(reinterpret_cast<void*>(last), 0);
+            taken = n;
+            return reinterpret_cast<void*>(seen.top);
+        }
     }
 }
 
@@ -104,6 +175,10 @@ struct POOL_REGISTRY {
     std::recursive_mutex mutex;
     std::vector<MEMORY_POOL*> pools;
     std::vector<SINGLE_THREADED_POOL*> single_threaded_pools;
+    // Thread-safe pools by thread-cache index; null where a pool has gone.
+    std::vector<MEMORY_POOL*> by_cache_index;
+    std::vector<uint32_t> unused_cache_indices;
+    uint64_t last_identity = 0;
 };
 
 // Kept to the very end of the process: pools destroyed by exit handlers
@@ -156,6 +231,111 @@ constexpr uint64_t PAGE_LINK_BYTES = 16;
 
 }  // namespace
 
+// ---- thread caches -------------------------------------------------------
+
+void return_thread_caches();
+
+namespace {
+
+constexpr uint8_t THREAD_CACHE_UNUSED = 0;
+constexpr uint8_t THREAD_CACHE_IN_USE = 1;
+constexpr uint8_t THREAD_CACHE_RETIRED = 2;  // the thread is ending: no more caching
+
+// Gives the thread's objects back when the thread ends (its thread-local
+// destructors run, the main thread's before the static destructors).
+struct THREAD_CACHE_RETIREMENT {
+    bool armed = false;
+    ~THREAD_CACHE_RETIREMENT() {
+        if (armed) return_thread_caches();
+    }
+};
+thread_local THREAD_CACHE_RETIREMENT t_retirement;
+
+// Objects a thread keeps: about 16 KiB of each pool, 8 to 256 objects.
+uint32_t cache_limit_for(uint32_t stride) {
+    const uint32_t by_bytes = stride ? 16384 / stride : 256;
+    return std::clamp<uint32_t>(by_bytes, 8, 256);
+}
+
+}  // namespace
+
+void return_thread_caches() {
+    THREAD_POOL_CACHES& caches = t_pool_caches;
+    caches.state = THREAD_CACHE_RETIRED;
+    POOL_CACHE_SLOT* slots = caches.slots;
+    const uint32_t capacity = caches.capacity;
+    caches.slots = nullptr;
+    caches.capacity = 0;
+    if (!slots) return;
+    {
+        // Under the registry lock no pool can go away while its objects go
+        // back; a slot whose pool has gone holds objects of freed pages.
+        std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+        const std::vector<MEMORY_POOL*>& pools = registry().by_cache_index;
+        for (uint32_t i = 0; i < capacity && i < pools.size(); ++i) {
+            POOL_CACHE_SLOT& slot = slots[i];
+            MEMORY_POOL* pool = pools[i];
+            if (slot.head && pool && pool->cache_identity_ == slot.pool_identity) {
+                pool->give_back(&slot, slot.count);
+                pool->after_cache_returned();
+            }
+        }
+    }
+    std::free(slots);
+}
+
+POOL_CACHE_SLOT* MEMORY_POOL::cache_slot() {
+    THREAD_POOL_CACHES& caches = t_pool_caches;
+    if (cache_index_ < caches.capacity) {
+        POOL_CACHE_SLOT* slot = &caches.slots[cache_index_];
+        if (slot->pool_identity == cache_identity_) return slot;
+    }
+    return cache_slot_slow();
+}
+
+POOL_CACHE_SLOT* MEMORY_POOL::cache_slot_slow() {
+    THREAD_POOL_CACHES& caches = t_pool_caches;
+    if (caches.state == THREAD_CACHE_RETIRED) return nullptr;
+    if (caches.state == THREAD_CACHE_UNUSED) {
+        caches.state = THREAD_CACHE_IN_USE;
+        t_retirement.armed = true;
+    }
+    if (cache_index_ >= caches.capacity) {
+        const uint32_t capacity = std::max({cache_index_ + 1, caches.capacity * 2, 32u});
+        // Straight from the C heap: a failure only means no cache.
+        auto* slots = static_cast<POOL_CACHE_SLOT*>(std::calloc(capacity, sizeof(POOL_CACHE_SLOT)));
+        if (!slots) return nullptr;
+        if (caches.slots) std::memcpy(slots, caches.slots, caches.capacity * sizeof(POOL_CACHE_SLOT));
+        std::free(caches.slots);
+        caches.slots = slots;
+        caches.capacity = capacity;
+    }
+    POOL_CACHE_SLOT* slot = &caches.slots[cache_index_];
+    // Unused, or left by a destroyed pool whose pages are gone: start empty.
+    slot->head = nullptr;
+    slot->count = 0;
+    slot->pool_identity = cache_identity_;
+    return slot;
+}
+
+// Moves `count` objects from the top of the slot to the shared list in one
+// exchange.
+void MEMORY_POOL::give_back(POOL_CACHE_SLOT* slot, uint32_t count) {
+    if (count == 0 || !slot->head) return;
+    void* first = slot->head;
+    void* last = first;
+    for (uint32_t i = 1; i < count; ++i) last = *static_cast<void**>(last);
+    slot->head = *static_cast<void**>(last);
+    slot->count -= count;
+    push_chain(&free_list_, first, last);
+}
+
+// Objects that come back from a cache may be the last ones a releasing pool
+// was waiting for.
+void MEMORY_POOL::after_cache_returned() {
+    if (release_when_empty_ && live_count_.load(std::memory_order_seq_cst) == 0) release_all_pages();
+}
+
 // ---- MEMORY_POOL ----------------------------------------------------------
 
 MEMORY_POOL::MEMORY_POOL(const char* name, uint32_t first_page_count, uint32_t object_size, bool zero_fill,
@@ -170,16 +350,38 @@ MEMORY_POOL::MEMORY_POOL(const char* name, uint32_t first_page_count, uint32_t o
       zero_fill_(zero_fill),
       release_when_empty_(release_when_empty) {
     apply_configured_page_counts(name_, first_page_count_, later_page_count_);
-    register_pool(registry().pools, this);
+    cache_limit_ = cache_limit_for(object_stride());
+    cache_batch_ = cache_limit_ / 2;
+    POOL_REGISTRY& pools = registry();
+    std::lock_guard<std::recursive_mutex> lock(pools.mutex);
+    pools.pools.push_back(this);
+    cache_identity_ = ++pools.last_identity;
+    if (pools.unused_cache_indices.empty()) {
+        cache_index_ = static_cast<uint32_t>(pools.by_cache_index.size());
+        pools.by_cache_index.push_back(this);
+    } else {
+        cache_index_ = pools.unused_cache_indices.back();
+        pools.unused_cache_indices.pop_back();
+        pools.by_cache_index[cache_index_] = this;
+    }
+    inline_cache_index_ = zero_fill_ || counts_live_ ? UINT32_MAX : cache_index_;
 }
 
 MEMORY_POOL::~MEMORY_POOL() {
+    {
+        // First out of the index, so that no ending thread gives objects back
+        // to a pool whose pages are going.
+        POOL_REGISTRY& pools = registry();
+        std::lock_guard<std::recursive_mutex> lock(pools.mutex);
+        pools.by_cache_index[cache_index_] = nullptr;
+        pools.unused_cache_indices.push_back(cache_index_);
+        pools.pools.erase(std::remove(pools.pools.begin(), pools.pools.end(), this), pools.pools.end());
+    }
     while (pop(&free_list_)) object_count_.fetch_sub(1, std::memory_order_relaxed);
     while (void* page = pop(&page_list_)) {
         free_memory(page, flags_);
         page_count_.fetch_sub(1, std::memory_order_relaxed);
     }
-    unregister_pool(registry().pools, this);
     delete growth_event_;
     free_memory(name_, 0);
 }
@@ -194,7 +396,7 @@ void MEMORY_POOL::set_size_class(uint32_t block_size, uint32_t class_size, uint3
     header_size_ = header_size;
 }
 
-void* MEMORY_POOL::allocate() {
+void* MEMORY_POOL::allocate_general() {
     // The live count goes up before the list is touched: a release that sees
     // no live object knows that no thread is between reading the list head
     // and taking its object, so it can give the pages back.
@@ -203,11 +405,31 @@ void* MEMORY_POOL::allocate() {
     if constexpr (pools_use_system_allocator) {
         object = allocate_memory(object_size_, flags_);
     } else {
-        object = pop(&free_list_);
-        if (!object) object = allocate_slow();
+        POOL_CACHE_SLOT* slot = cache_slot();
+        if (slot && slot->head) {
+            object = slot->head;
+            slot->head = *static_cast<void**>(object);
+            --slot->count;
+        } else {
+            object = refill(slot);
+        }
     }
     if (zero_fill_) std::memset(object, 0, object_size_);
     return object;
+}
+
+// The cache is empty: one batch from the shared list, or a new page.
+void* MEMORY_POOL::refill(POOL_CACHE_SLOT* slot) {
+    if (!slot) {
+        void* object = pop(&free_list_);
+        return object ? object : allocate_slow();
+    }
+    uint32_t taken = 0;
+    void* first = pop_chain(&free_list_, cache_batch_ + 1, taken);
+    if (!first) return allocate_slow();
+    slot->head = *static_cast<void**>(first);
+    slot->count = taken - 1;
+    return first;
 }
 
 void* MEMORY_POOL::allocate_slow() {
@@ -255,15 +477,24 @@ void* MEMORY_POOL::grow(uint32_t count) {
     return first;
 }
 
-void MEMORY_POOL::free(void* object) {
+void MEMORY_POOL::free_general(void* object) {
     if (!object) return;
     if constexpr (pools_use_system_allocator) {
         free_memory(object, flags_);
         if (counts_live_) live_count_.fetch_sub(1, std::memory_order_seq_cst);
         return;
     }
-    push(&free_list_, object);
+    POOL_CACHE_SLOT* slot = cache_slot();
+    if (slot) {
+        set_next(object, reinterpret_cast<uint64_t>(slot->head));
+        slot->head = object;
+        if (++slot->count > cache_limit_) give_back(slot, cache_batch_);
+    } else {
+        push(&free_list_, object);
+    }
     if (counts_live_ && live_count_.fetch_sub(1, std::memory_order_seq_cst) == 1 && release_when_empty_) {
+        // The last live object: what this thread holds goes back first.
+        if (slot) give_back(slot, slot->count);
         release_all_pages();
     }
 }
@@ -291,8 +522,8 @@ void MEMORY_POOL::release_all_pages() {
     while (void* p = pop(&page_list_)) pages.push_back(p);
     page_count_.fetch_sub(static_cast<int32_t>(pages.size()), std::memory_order_seq_cst);
 
-    // Every object carved out is back on the list, and no thread is about to
-    // take one (see allocate).
+    // Every object carved out is back on the list (none sits in a thread's
+    // cache), and no thread is about to take one (see allocate).
     const bool unused = object_count_.load(std::memory_order_seq_cst) == 0 &&
                         page_count_.load(std::memory_order_seq_cst) == 0 &&
                         (!counts_live_ || live_count_.load(std::memory_order_seq_cst) == 0);

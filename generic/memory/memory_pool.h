@@ -3,9 +3,16 @@
 // (lock-free free list, one thread at a time grows it); SINGLE_THREADED_POOL
 // is its unlocked twin for objects that one thread owns. A pooled class owns
 // one pool named after the class; "pools.ini" may override its page counts.
+//
+// Every thread keeps a small cache of free objects for each MEMORY_POOL it
+// uses: allocations and frees touch only that cache, which takes objects from
+// the shared free list and gives them back in batches (one exchange each),
+// and gives everything back when the thread ends.
 #include <atomic>
 #include <cstdint>
 #include <vector>
+
+#include "generic/memory/allocation.h"
 
 namespace vhcore {
 
@@ -25,6 +32,22 @@ void* lock_free_list_pop(LOCK_FREE_LIST_HEAD* head);
 
 class POOL_GROWTH_EVENT;
 
+// A thread's free objects of one pool, linked through their first 8 bytes.
+struct POOL_CACHE_SLOT {
+    void* head;
+    uint32_t count;
+    uint64_t pool_identity;  // 0: unused
+};
+
+// A thread's slots, by pool index. Plain data with a constant initialiser,
+// so that an access is one thread-local load.
+struct THREAD_POOL_CACHES {
+    POOL_CACHE_SLOT* slots;
+    uint32_t capacity;
+    uint8_t state;
+};
+inline constinit thread_local THREAD_POOL_CACHES t_pool_caches [[gnu::tls_model("initial-exec")]] = {nullptr, 0, 0};
+
 class MEMORY_POOL {
 public:
     // object_size is raised to 8 and rounded up to the alignment of `flags`;
@@ -36,13 +59,54 @@ public:
     MEMORY_POOL(const MEMORY_POOL&) = delete;
     MEMORY_POOL& operator=(const MEMORY_POOL&) = delete;
 
-    void* allocate();  // never null
-    void free(void* object);
+    // Never null. The common case takes the first object of the thread's
+    // cache; frees put it back there.
+    void* allocate() {
+        void* object = try_allocate_cached();
+        return object ? object : allocate_general();
+    }
+    void free(void* object) {
+        if (!try_free_cached(object)) free_general(object);
+    }
+    // The inline paths alone, for callers that keep their own slow paths out
+    // of line: null or false when the thread's cache cannot serve the call.
+    void* try_allocate_cached() {
+        if constexpr (!pools_use_system_allocator) {
+            const THREAD_POOL_CACHES& caches = t_pool_caches;
+            if (inline_cache_index_ < caches.capacity) {
+                POOL_CACHE_SLOT& slot = caches.slots[inline_cache_index_];
+                if (slot.pool_identity == cache_identity_ && slot.head) {
+                    void* object = slot.head;
+                    slot.head = *static_cast<void**>(object);
+                    --slot.count;
+                    return object;
+                }
+            }
+        }
+        return nullptr;
+    }
+    bool try_free_cached(void* object) {
+        if constexpr (!pools_use_system_allocator) {
+            const THREAD_POOL_CACHES& caches = t_pool_caches;
+            if (inline_cache_index_ < caches.capacity && object) {
+                POOL_CACHE_SLOT& slot = caches.slots[inline_cache_index_];
+                if (slot.pool_identity == cache_identity_ && slot.count < cache_limit_) {
+                    *static_cast<void**>(object) = slot.head;
+                    slot.head = object;
+                    ++slot.count;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     // With a header size set (size-class pools), the size is kept in front of
     // the address handed out.
     void* allocate_with_header(uint64_t size_index);
     void free_with_header(void* block);
     // Gives every page back when no object is live; otherwise changes nothing.
+    // Objects cached by other threads count as taken: the pages go back once
+    // those threads have returned them (a batch, or their end).
     void release_all_pages();
 
     void set_size_class(uint32_t block_size, uint32_t class_size, uint32_t header_size);
@@ -61,10 +125,22 @@ public:
     uint32_t block_size() const { return block_size_; }
     uint32_t class_size() const { return class_size_; }
     uint32_t header_size() const { return header_size_; }
+    // Objects a thread keeps at most, and how many move to or from the shared
+    // list at once.
+    uint32_t thread_cache_limit() const { return cache_limit_; }
+    uint32_t thread_cache_batch() const { return cache_batch_; }
 
 private:
+    friend void return_thread_caches();
+    void* allocate_general();
+    void free_general(void* object);
+    POOL_CACHE_SLOT* cache_slot();
+    POOL_CACHE_SLOT* cache_slot_slow();
+    void* refill(POOL_CACHE_SLOT* slot);
     void* allocate_slow();
     void* grow(uint32_t count);
+    void give_back(POOL_CACHE_SLOT* slot, uint32_t count);
+    void after_cache_returned();
 
     char* name_;
     uint64_t flags_;
@@ -85,6 +161,15 @@ private:
     uint32_t block_size_ = 0;
     uint32_t class_size_ = 0;
     uint32_t header_size_ = 0;
+    // The thread caches find their slot by index and tell a pool from an
+    // earlier one at the same index by its identity.
+    uint32_t cache_index_;
+    // The cache index for the inline paths; none (all bits set) for a pool
+    // that zero-fills or counts live objects, which the general paths serve.
+    uint32_t inline_cache_index_;
+    uint32_t cache_limit_;
+    uint32_t cache_batch_;
+    uint64_t cache_identity_;
 };
 
 class SINGLE_THREADED_POOL {

@@ -53,11 +53,13 @@ void SIZE_CLASS_ALLOCATOR<POOL>::build_from_entries(const std::vector<uint64_t>&
         last_class = class_size;
     }
     ready_ = true;
+    ready_length_ = size_table_.size();
 }
 
 template <class POOL>
 void SIZE_CLASS_ALLOCATOR<POOL>::destroy() {
     ready_ = false;
+    ready_length_ = 0;
     size_table_.clear();
     size_table_.shrink_to_fit();
     for (POOL* pool : owned_pools_) delete pool;
@@ -65,25 +67,13 @@ void SIZE_CLASS_ALLOCATOR<POOL>::destroy() {
 }
 
 template <class POOL>
-void* SIZE_CLASS_ALLOCATOR<POOL>::allocate(size_t size) {
-    if (POOL* pool = pool_for_size(size)) {
-        char* object = static_cast<char*>(pool->allocate());
-        if (header_size_ == 0) return object;
-        write_allocation_header(object + header_size_, size);
-        return object + header_size_;
-    }
+void* SIZE_CLASS_ALLOCATOR<POOL>::allocate_from_heap(size_t size) {
     return allocate_heap_block(size, HEAP_FALLBACK_FLAGS, header_size_);
 }
 
 template <class POOL>
-void SIZE_CLASS_ALLOCATOR<POOL>::free(void* block, size_t size) {
-    if (!block) return;
-    if (header_size_ != 0) size = read_allocation_header(block, header_size_);
-    if (POOL* pool = pool_for_size(size)) {
-        pool->free(static_cast<char*>(block) - header_size_);
-    } else {
-        free_heap_block(block, HEAP_FALLBACK_FLAGS, header_size_);
-    }
+void SIZE_CLASS_ALLOCATOR<POOL>::free_to_heap(void* block) {
+    free_heap_block(block, HEAP_FALLBACK_FLAGS, header_size_);
 }
 
 template <class POOL>

@@ -6,8 +6,10 @@
 // bytes in front of every block, so a free needs no size.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+#include "generic/memory/allocation.h"
 #include "generic/memory/memory_pool.h"
 
 namespace vhcore {
@@ -30,17 +32,51 @@ public:
     // Clears the table and frees every pool; later requests go to the heap.
     void destroy();
 
-    void* allocate(size_t size);  // never null
+    void* allocate(size_t size) {  // never null
+        if (size < ready_length_) {  // every entry of a ready table is a pool
+            char* object = static_cast<char*>(size_table_[size]->allocate());
+            if (header_size_ == 0) return object;
+            write_allocation_header(object + header_size_, size);
+            return object + header_size_;
+        }
+        return allocate_from_heap(size);
+    }
     // `size` is the size that was allocated; allocators with a header read it
     // from the block instead. A null block does nothing.
-    void free(void* block, size_t size = 0);
+    void free(void* block, size_t size = 0) {
+        if (!block) return;
+        if (header_size_ != 0) size = read_allocation_header(block, header_size_);
+        if (size < ready_length_) {
+            size_table_[size]->free(static_cast<char*>(block) - header_size_);
+        } else {
+            free_to_heap(block);
+        }
+    }
+    // The pools' inline paths alone (thread-safe pools): null or false when
+    // the call needs the general path of allocate or free.
+    template <class P = POOL>
+        requires std::is_same_v<P, MEMORY_POOL>
+    void* try_allocate_cached(size_t size) {
+        if (size >= ready_length_) return nullptr;
+        char* object = static_cast<char*>(size_table_[size]->try_allocate_cached());
+        if (!object || header_size_ == 0) return object;
+        write_allocation_header(object + header_size_, size);
+        return object + header_size_;
+    }
+    template <class P = POOL>
+        requires std::is_same_v<P, MEMORY_POOL>
+    bool try_free_cached(void* block) {  // header allocators only
+        const size_t size = read_allocation_header(block, header_size_);
+        return size < ready_length_ && size_table_[size]->try_free_cached(static_cast<char*>(block) - header_size_);
+    }
     // Header allocators only: size 0 frees and answers null, a null block
     // allocates; a block whose class still fits stays where it is.
     void* reallocate(void* block, size_t size);
 
     // The class pool that serves `size`, or null for the heap.
     POOL* pool_for_size(size_t size) const {
-        return ready_ && size < size_table_.size() ? size_table_[size] : nullptr;
+        // Sizes index the table only while it is ready (its length is 0 otherwise).
+        return size < ready_length_ ? size_table_[size] : nullptr;
     }
     const std::vector<POOL*>& pools() const { return owned_pools_; }
     const char* name() const { return name_; }
@@ -48,12 +84,16 @@ public:
     bool is_ready() const { return ready_; }
 
 private:
+    void* allocate_from_heap(size_t size);
+    void free_to_heap(void* block);
+
     const char* name_;
     std::vector<POOL*> owned_pools_;
     std::vector<POOL*> size_table_;
     uint32_t header_size_;
     uint32_t class_rounding_;
     bool ready_ = false;
+    size_t ready_length_ = 0;  // the table's length once ready, else 0
 };
 
 extern template class SIZE_CLASS_ALLOCATOR<MEMORY_POOL>;

@@ -32,9 +32,9 @@ public:
     }
     void format(const TRANSLATABLE_REFERENCE& target, const vhtranslation::VARIABLE& placeholder,
                 vhcore::STRING_BUILDER& out) const override {
-        const auto* team = dynamic_cast<const vhmatch::MATCH_TEAM_TRANSLATABLE*>(target.get());
-        if (!team || !team->team) return;
-        out.append_string(team->team->texts[0]);
+        const auto* team = dynamic_cast<const TEAM_TRANSLATABLE*>(target.get());
+        if (!team || !team->get_team()) return;
+        out.append_string(team->get_team()->texts[0]);
         const std::string options(vhtranslation::get_placeholder_options_text(placeholder).view());
         if (name_.get_name().view() == "short") out.append("*");
         if (options.find("notype") != std::string::npos) out.append("~");
@@ -89,7 +89,7 @@ protected:
         manager->finish_table();
         manager->set_language(SYMBOL::intern("english"));
         install_formatter_family(FORMATTER_FAMILY::TEAMS, &register_team_formatters);
-        vhmatch::install_translatable_helper(std::make_unique<MATCH_TRANSLATABLE_HELPER>());
+        vhmatch::install_translatable_helper(new MATCH_TRANSLATABLE_HELPER());
     }
     void TearDown() override {
         vhmatch::install_translatable_helper(nullptr);
@@ -289,16 +289,17 @@ TEST_F(RecordArgumentsTest, TheHelperMakesTheDatabasesTranslatables) {
 
     STADIUM* stadium = add<STADIUM>(RECORD_TYPE_STADIUM, ++next_id);
     stadium->flag_word = STADIUM::TEXT_FLAG;
-    const vhmatch::MATCH_STADIUM held{stadium};
+    const vhmatch::MATCH_STADIUM held{to_match_handle(stadium)};
     const TRANSLATABLE_REFERENCE flagged = helper.make_stadium_translatable(&held);
     EXPECT_EQ(dynamic_cast<const STADIUM_TRANSLATABLE*>(flagged.get())->flag, 1);
 
     const std::vector<const TEAM_BASE*> list = teams({"Dunmore"});
-    const TRANSLATABLE_REFERENCE team = vhmatch::get_team_translatable(list[0]);
+    const TRANSLATABLE_REFERENCE team = vhmatch::get_team_translatable(to_match_handle(list[0]));
     const auto* team_value = dynamic_cast<const TEAM_TRANSLATABLE*>(team.get());
     ASSERT_NE(team_value, nullptr);
-    EXPECT_EQ(team_value->first_flag, 1);
-    EXPECT_EQ(team_value->second_flag, 0);
+    EXPECT_EQ(team_value->get_team(), list[0]);
+    EXPECT_TRUE(team_value->name_differs);
+    EXPECT_EQ(team_value->grammatical_form, 0);
     EXPECT_EQ(team_value->match_team, nullptr);
     EXPECT_EQ(vhmatch::get_team_translatable(nullptr)->get_type(), vhtranslation::unknown_symbol());
     EXPECT_EQ(helper.make_comp_translatable(nullptr)->get_type(), SYMBOL::intern("comp"));

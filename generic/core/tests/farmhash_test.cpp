@@ -113,3 +113,27 @@ TEST(FarmHash, SeededLongInputComposesTheShortForm) {
         }
     }
 }
+
+#if defined(CORVANE_HAVE_FARMHASH)
+#include <farmhash.h>
+
+// Against FarmHash's own library: every length up to 1100 at several
+// alignments, so every branch and every tail length of the loops is met.
+// Debian builds the library in FarmHash's debug mode, in which Hash64 (never
+// Fingerprint64) hands out ~bswap64(h * k1) of the real value h.
+uint64_t library_debug_tweak(uint64_t h) { return ~__builtin_bswap64(h * 0xb492b66fbe98f273ULL); }
+
+TEST(FarmHash, MatchesTheLibraryBitForBit) {
+    std::vector<unsigned char> bytes(1100 + 8);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    const bool tweaked = util::Hash64("", 0) == library_debug_tweak(farmhash_hash64("", 0));
+    for (size_t offset : {0, 1, 5}) {
+        for (size_t n = 0; n <= 1100; ++n) {
+            const char* s = reinterpret_cast<const char*>(bytes.data() + offset);
+            const uint64_t ours = farmhash_hash64(s, n);
+            ASSERT_EQ(tweaked ? library_debug_tweak(ours) : ours, util::Hash64(s, n)) << "length " << n;
+            ASSERT_EQ(farmhash_fingerprint64(s, n), util::Fingerprint64(s, n)) << "length " << n;
+        }
+    }
+}
+#endif

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "generic/core/string.h"
 #include "generic/core/string_cache.h"
@@ -97,6 +100,48 @@ TEST(StringCache, FoldsEqualTextsAndGrows) {
     cache.clear_and_disable();
     EXPECT_FALSE(cache.is_enabled());
     EXPECT_EQ(a.reference_count(), 1);
+}
+
+// Look-ups take no lock: threads find and add texts while the table grows
+// and is cleared under them. Every answer holds the asked text, and once the
+// clearing stops every text has one block.
+TEST(StringCache, ThreadsFindAndAddWhileItGrowsAndClears) {
+    vhcore::STRING_CACHE cache;
+    cache.enable();
+    constexpr int TEXTS = 600;
+    std::atomic<bool> clearing{true};
+    std::atomic<int> wrong{0};
+    std::thread clearer([&] {
+        for (int i = 0; i < 400; ++i) {
+            cache.clear_and_disable();
+            cache.enable();
+        }
+        clearing = false;
+    });
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            const auto pass = [&] {
+                for (int i = 0; i < TEXTS; ++i) {
+                    const std::string text = "club " + std::to_string((i * 7 + t) % TEXTS);
+                    const STRING found = cache.find_or_add(STRING(text));
+                    if (found.view() != text) wrong.fetch_add(1);
+                }
+            };
+            while (clearing) pass();
+            pass();  // after the last clear: every text is in again
+        });
+    }
+    clearer.join();
+    for (auto& r : readers) r.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(cache.size(), static_cast<size_t>(TEXTS));
+    for (int i = 0; i < TEXTS; ++i) {
+        const STRING a = cache.find_or_add(STRING("club " + std::to_string(i)));
+        const STRING b = cache.find_or_add(STRING("club " + std::to_string(i)));
+        EXPECT_EQ(a.handle(), b.handle());
+        EXPECT_EQ(a.reference_count(), 3);  // the cache's own and these two
+    }
 }
 
 TEST(StringStreamNotifyScope, FoldsOnlyOnTheOwningThread) {

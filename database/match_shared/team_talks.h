@@ -1,0 +1,67 @@
+#pragma once
+// Team talks given during a match, kept per side in the match statistics as
+// a list of owned records. Only their lifetime and copies live here; their
+// stream form comes with the tactics and team-talk data of the match side.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "database/match_shared/pooled.h"
+
+namespace vhmatchshared {
+
+// One player addressed by a team talk (pool "PLAYER_TEAM_TALK_ENTRY").
+struct PLAYER_TEAM_TALK_ENTRY {
+    uint64_t value_1 = 0, value_2 = 0, value_3 = 0;
+    uint64_t entry_id = 0;
+    uint64_t second_id = 0;
+    uint32_t third_id = 0;
+    uint32_t value_c = 0, value_d = 0;
+    uint64_t value_e = 0;
+    uint8_t old_byte = 0, new_byte = 0, byte_f = 0, byte_g = 0;
+
+    VHMATCHSHARED_POOLED_DECLARATIONS;
+};
+
+// One team talk (pool "TEAM_TALK"); owns its entries, which may be null.
+class TEAM_TALK_CONTEXTS {
+public:
+    TEAM_TALK_CONTEXTS() = default;
+    // A deep copy: every entry a new record, null entries kept in place.
+    TEAM_TALK_CONTEXTS(const TEAM_TALK_CONTEXTS& other);
+    TEAM_TALK_CONTEXTS& operator=(const TEAM_TALK_CONTEXTS&) = delete;
+    virtual ~TEAM_TALK_CONTEXTS();
+
+    uint64_t context_first = 0;
+    uint64_t context_second = 0;
+    uint32_t context_value = 0;
+    uint8_t context_flag = 0;
+    uint64_t ids_a[4] = {};
+    std::map<uint8_t, std::vector<uint32_t>> groups;
+    uint8_t kind = 0;
+    int64_t talk_time = 0;  // milliseconds
+    std::vector<PLAYER_TEAM_TALK_ENTRY*> entries;
+    uint64_t ids_b[3] = {};
+    uint32_t value_a = 0;
+    uint32_t value_b = 0;
+    uint8_t legacy_code = 0;
+    uint8_t code = 0;
+    uint8_t flag = 0;
+    uint8_t version = 0;
+
+    VHMATCHSHARED_POOLED_DECLARATIONS;
+};
+
+using TEAM_TALK_LIST = std::vector<TEAM_TALK_CONTEXTS*>;
+
+// Return one record to its pool; null is ignored.
+void free_team_talk(TEAM_TALK_CONTEXTS* talk);
+void free_player_team_talk_entry(PLAYER_TEAM_TALK_ENTRY* entry);
+// Frees every talk of the list with its entries (null talks skipped) and
+// empties the list.
+void destroy_team_talks(TEAM_TALK_LIST& list);
+// The target becomes deep copies of the first `count` talks of the source;
+// null source talks are skipped.
+void copy_team_talks(TEAM_TALK_LIST& target, const TEAM_TALK_LIST& source, size_t count);
+
+}  // namespace vhmatchshared
