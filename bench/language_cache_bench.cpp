@@ -4,9 +4,15 @@
 // text that the start-up left in the cache.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "bench/paired.h"
 
 #include "generic/core/unicode.h"
 #include "generic/files/data_file_streams.h"
@@ -126,6 +132,29 @@ void BM_LanguageStartupFromCache(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * ENTRY_COUNT);
 }
 BENCHMARK(BM_LanguageStartupFromCache)->Unit(benchmark::kMillisecond);
+
+// Start-up from the cache against reading the cache file into memory.
+void BM_LanguageStartupAgainstReadingTheCache(benchmark::State& state) {
+    if (!ensure_cache(state)) return;
+    const std::string cache = folder().tree.posix("languages/english.ltc");
+    bool loaded = true;
+    corvane_bench::run_paired(
+        state,
+        [&] {
+            std::string bytes;
+            const int descriptor = ::open(cache.c_str(), O_RDONLY);
+            struct stat info {};
+            if (descriptor >= 0 && ::fstat(descriptor, &info) == 0) {
+                bytes.resize(static_cast<size_t>(info.st_size));
+                benchmark::DoNotOptimize(::read(descriptor, bytes.data(), bytes.size()));
+            }
+            if (descriptor >= 0) ::close(descriptor);
+        },
+        [&] { loaded = vhtranslation::load_language(STRING("english")) == 0 && loaded; }, [] { fresh_manager(); });
+    if (!loaded) state.SkipWithError("load failed");
+    TRANSLATION_MANAGER::destroy();
+}
+BENCHMARK(BM_LanguageStartupAgainstReadingTheCache)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // No cache yet: the text file is read, the cache written, then loaded.
 void BM_LanguageStartupBuildingTheCache(benchmark::State& state) {

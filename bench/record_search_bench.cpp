@@ -39,7 +39,7 @@ public:
 struct FIXTURE {
     FIXTURE() {
         db::register_record_classes();
-        database = db::DATABASE::create_instance();
+        database = new db::DATABASE_BASE();
         database->create_tables();
         static const char* const first[] = {"Ada",  "Bram",  "Cato",  "Dina", "Eli",   "Fenna", "Gus",  "Hale",
                                             "Iris", "Jonah", "Kesia", "Lior", "Maren", "Noor",  "Otto", "Pia"};
@@ -60,7 +60,7 @@ struct FIXTURE {
         }
     }
 
-    db::DATABASE* database = nullptr;
+    db::DATABASE_BASE* database = nullptr;
 };
 
 FIXTURE& fixture() {

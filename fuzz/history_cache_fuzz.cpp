@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         [](vhcore::LOG_CHANNEL* channel, void*) { channel->flags &= ~uint32_t{vhcore::LOG_ENABLED}; }, nullptr);
     // Entries look their teams up in the loaded database.
     db::register_record_classes();
-    db::DATABASE::create_instance()->create_tables();
+    (new db::DATABASE_BASE())->create_tables();
     if (const char* seeds = std::getenv("CORVANE_FUZZ_SEEDS")) {
         write_seeds(seeds);
         std::exit(0);

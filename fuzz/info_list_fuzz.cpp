@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vhcore::log_manager_visit_channels(
         [](vhcore::LOG_CHANNEL* channel, void*) { channel->flags &= ~uint32_t{vhcore::LOG_ENABLED}; }, nullptr);
     db::register_record_classes();
-    db::DATABASE::create_instance()->create_tables();
+    (new db::DATABASE_BASE())->create_tables();
     if (const char* seeds = std::getenv("CORVANE_FUZZ_SEEDS")) {
         write_seeds(seeds);
         std::exit(0);

@@ -24,7 +24,7 @@ namespace {
 using vhcore::testing::BYTES_OUTPUT_STREAM;
 
 vhcore::testing::TEMP_TREE* g_tree = nullptr;
-db::DATABASE* g_database = nullptr;
+db::DATABASE_BASE* g_database = nullptr;
 
 class QUIET_HOST final : public db::DATABASE_HOST {
 public:
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_tree = new vhcore::testing::TEMP_TREE();
     db::install_host(&g_host);
     db::register_record_classes();
-    g_database = db::DATABASE::create_instance();
+    g_database = new db::DATABASE_BASE();
     g_database->create_tables();
     g_database->database_folder = g_tree->item();
     if (const char* seeds = std::getenv("CORVANE_FUZZ_SEEDS")) {

@@ -21,7 +21,7 @@ namespace {
 using vhcore::testing::BYTES_INPUT_STREAM;
 using vhcore::testing::BYTES_OUTPUT_STREAM;
 
-db::DATABASE* g_database = nullptr;
+db::DATABASE_BASE* g_database = nullptr;
 
 void probe(db::DATABASE_TABLE_BASE& table) {
     for (const int32_t id : {1, 5, 600000001, -1, 0}) {
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vhcore::log_manager_visit_channels(
         [](vhcore::LOG_CHANNEL* channel, void*) { channel->flags &= ~uint32_t{vhcore::LOG_ENABLED}; }, nullptr);
     db::register_record_classes();
-    g_database = db::DATABASE::create_instance();
+    g_database = new db::DATABASE_BASE();
     g_database->create_tables();
     if (const char* seeds = std::getenv("CORVANE_FUZZ_SEEDS")) {
         write_seeds(seeds);

@@ -1,8 +1,10 @@
-// Any bytes through the record parser, in one chunk and in small chunks:
-// errors are expected, crashes and leaks are not. What a document parses to
-// is written to a typed stream and read back, and the bytes themselves are
-// read as a typed stream too, so every registered streamer (the game date's
-// among them) meets damaged input.
+// Any bytes through the record parser and the generic parser, in one chunk
+// and in small chunks: errors are expected, crashes and leaks are not, and a
+// document both readings accept gives the same result (how text arrives in
+// pieces must not matter). What the record parser makes of a document is
+// written to a typed stream and read back, and the bytes themselves are read
+// as a typed stream too, so every registered streamer (the game date's among
+// them) meets damaged input.
 //
 // CORVANE_FUZZ_SEEDS=<folder> writes seed files made by this code and exits.
 #include <cstddef>
@@ -18,6 +20,7 @@
 #include "generic/object/property_record.h"
 #include "generic/object/typed_stream.h"
 #include "generic/streams/tests/test_streams.h"
+#include "generic/xml/generic_parser.h"
 #include "generic/xml/record_parser.h"
 #include "generic/xml/record_xml_writer.h"
 
@@ -54,6 +57,22 @@ void write_seeds(const std::string& folder) {
     write_file(folder + "/dates.bin", out.data.data(), out.data.size());
 }
 
+template <class PARSER>
+void parse_both_ways(const char* text, size_t size) {
+    PARSER whole;
+    const bool whole_ok = whole.parse(text, static_cast<int32_t>(size), true);
+    PARSER pieces;
+    bool pieces_ok = true;
+    size_t at = 0;
+    while (pieces_ok && at < size) {
+        const size_t n = size - at < 7 ? size - at : 7;
+        pieces_ok = pieces.parse(text + at, static_cast<int32_t>(n), false);
+        at += n;
+    }
+    pieces_ok = pieces_ok && pieces.parse(nullptr, 0, true);
+    if (whole_ok && pieces_ok && !whole.result.equals(pieces.result)) __builtin_trap();
+}
+
 void round_trip(const vhcore::RECORD& record) {
     vhcore::testing::BYTES_OUTPUT_STREAM out;
     if (vhcore::write_record(out, record) != 0) return;
@@ -72,25 +91,37 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+
+template <class PARSER>
+void parse_both_ways(const char* text, size_t size) {
+    PARSER whole;
+    const bool whole_ok = whole.parse(text, static_cast<int32_t>(size), true);
+    PARSER pieces;
+    bool pieces_ok = true;
+    size_t at = 0;
+    while (pieces_ok && at < size) {
+        const size_t n = size - at < 7 ? size - at : 7;
+        pieces_ok = pieces.parse(text + at, static_cast<int32_t>(n), false);
+        at += n;
+    }
+    pieces_ok = pieces_ok && pieces.parse(nullptr, 0, true);
+    if (whole_ok && pieces_ok && !whole.result.equals(pieces.result)) __builtin_trap();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     const char* text = reinterpret_cast<const char*>(data);
+    parse_both_ways<vhxml::RECORD_PARSER>(text, size);
+    parse_both_ways<vhxml::GENERIC_PARSER>(text, size);
     {
         vhxml::RECORD_PARSER parser;
         parser.parse(text, static_cast<int32_t>(size), true);
         vhcore::RECORD result;
         parser.take_result(result);
         round_trip(result);
-    }
-    {
-        vhxml::RECORD_PARSER parser;
-        size_t at = 0;
-        while (at < size) {
-            const size_t n = size - at < 7 ? size - at : 7;
-            if (!parser.parse(text + at, static_cast<int32_t>(n), false)) break;
-            at += n;
-        }
-        parser.parse(nullptr, 0, true);
     }
     {
         vhcore::testing::BYTES_INPUT_STREAM in(std::vector<uint8_t>(data, data + size));

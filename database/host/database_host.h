@@ -31,6 +31,15 @@ public:
     virtual bool is_game_started() const { return false; }
     // The human part of the current human manager; none without one.
     virtual HUMAN_PART* get_current_human() const { return nullptr; }
+    // What a nation's rule group keeps in its settings list: the number of
+    // entries, NO_RULE_GROUP when the nation has no rule group (the default),
+    // NO_RULE_GROUP_SETTINGS when its group has no settings object.
+    static constexpr int32_t NO_RULE_GROUP = -1;
+    static constexpr int32_t NO_RULE_GROUP_SETTINGS = -2;
+    virtual int32_t get_rule_group_entry_count(int32_t nation_unique_id) const {
+        (void)nation_unique_id;
+        return NO_RULE_GROUP;
+    }
 
     const std::vector<vhcore::STRING>& comp_errors() const { return comp_errors_; }
     void clear_comp_errors() { comp_errors_.clear(); }

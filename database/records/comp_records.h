@@ -2,20 +2,38 @@
 // Competition records of the database: competitions, their history records,
 // fixture records and fixture names. Scaffolds: each streams only the record
 // header until its class gets its full form.
+#include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "database/records/database_record.h"
+#include "database/records/record_field.h"
 #include "database/records/record_pool.h"
 
 namespace db {
+
+class FIXTURE_NAME;
 
 class COMP final : public RECORD_CLASS<COMP, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "COMP", .first_page = 256, .later_pages = 256, .record_type = RECORD_TYPE_COMP};
-    DATABASE_RECORD* nation = nullptr;  // 'cnti': none for international competitions
-    int16_t reputation = 0;             // 'crep'
-    uint8_t database_type = 0;          // 'dbty'
+    void clean_up() {
+        short_name.clear();
+        name.clear();
+    }
+
+    DATABASE_RECORD* nation = nullptr;     // 'cnti': none for international competitions
+    DATABASE_RECORD* continent = nullptr;
+    vhcore::STRING name;
+    vhcore::STRING short_name;
+    // The fixture name of this competition alone. Read without the
+    // fixture-name lock, written under it: set once, then never changed.
+    std::atomic<FIXTURE_NAME*> cached_fixture_name{nullptr};
+    int16_t reputation = 0;  // 'crep'
+    uint8_t name_type = 0;
+    uint8_t level = 0;
+    uint8_t database_type = 0;  // 'dbty'
 };
 
 class COMP_HISTORY_RECORD final : public RECORD_CLASS<COMP_HISTORY_RECORD, DATABASE_RECORD> {
@@ -26,6 +44,7 @@ public:
 
 // Records are found or made under the database's fixture-name lock, so its
 // pool is the thread-safe one.
+// Its key: the competition, three stage names and a linked competition.
 class FIXTURE_NAME final : public RECORD_CLASS<FIXTURE_NAME, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{.pool_name = "FIXTURE_NAME",
@@ -33,6 +52,11 @@ public:
                                             .later_pages = 1024,
                                             .thread_safe = true,
                                             .record_type = RECORD_TYPE_FIXTURE_NAME};
+
+    RECORD_FIELD comp;
+    std::array<RECORD_FIELD, 3> stage_names;
+    RECORD_FIELD linked_comp;
+    uint8_t flag = 0;
 };
 
 // The fixture object a fixture record may own; the competition engine's.

@@ -1,11 +1,12 @@
 #include "database/records/database.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 
 #include "database/host/database_host.h"
 #include "database/records/database_record.h"
 #include "database/records/database_table.h"
-#include "database/records/record_hook.h"
 #include "database/records/record_pictures.h"
 #include "database/records/stream_counts.h"
 #include "generic/core/unicode.h"
@@ -18,11 +19,6 @@ namespace db {
 
 namespace {
 
-struct TABLE_TYPE {
-    int32_t record_type;
-    TABLE_MAKER maker;
-};
-
 struct FACTORY_ENTRY {
     int32_t record_type;
     int32_t class_byte;
@@ -30,7 +26,7 @@ struct FACTORY_ENTRY {
 };
 
 struct REGISTRY {
-    std::vector<TABLE_TYPE> tables;
+    std::array<TABLE_MAKER, TABLE_SLOT_COUNT> tables{};
     std::vector<FACTORY_ENTRY> factories;
 };
 
@@ -38,6 +34,8 @@ REGISTRY& registry() {
     static REGISTRY instance;
     return instance;
 }
+
+std::atomic<DATABASE_BASE*> current_database{nullptr};
 
 // The least a record takes in a table stream: its class byte and header.
 constexpr int64_t MINIMUM_RECORD_BYTES = 13;
@@ -48,18 +46,13 @@ bool equal_ignoring_case(const vhcore::STRING& a, const vhcore::STRING& b) {
 
 }  // namespace
 
-uint8_t game_mode = 1;
-
 std::shared_mutex& person_table_lock() {
     static std::shared_mutex lock;
     return lock;
 }
 
-void register_table_type(int32_t record_type, TABLE_MAKER maker) {
-    for (TABLE_TYPE& entry : registry().tables) {
-        if (entry.record_type == record_type && entry.maker == maker) return;
-    }
-    registry().tables.push_back({record_type, maker});
+void register_table_type(int32_t slot, TABLE_MAKER maker) {
+    if (slot >= 0 && slot < TABLE_SLOT_COUNT) registry().tables[static_cast<size_t>(slot)] = maker;
 }
 
 void register_record_factory(int32_t record_type, int32_t class_byte, RECORD_FACTORY factory) {
@@ -73,57 +66,66 @@ void register_record_factory(int32_t record_type, int32_t class_byte, RECORD_FAC
 }
 
 void clear_record_class_registry() {
-    registry().tables.clear();
+    registry().tables.fill(nullptr);
     registry().factories.clear();
 }
 
-size_t registered_table_type_count() { return registry().tables.size(); }
-
-DATABASE::DATABASE() = default;
-
-DATABASE::~DATABASE() {
-    destroy_tables();
-    if (made_hooks_) destroy_database_hooks();
+size_t registered_table_type_count() {
+    return static_cast<size_t>(std::count_if(registry().tables.begin(), registry().tables.end(),
+                                             [](TABLE_MAKER maker) { return maker != nullptr; }));
 }
 
-void DATABASE::initialise() {
-    register_database_picture_kinds();
-    create_database_hooks();
-    made_hooks_ = true;
-    create_tables();
+DATABASE_BASE::DATABASE_BASE() {
+    DATABASE_BASE* none = nullptr;
+    current_database.compare_exchange_strong(none, this);
 }
 
-void DATABASE::create_tables() {
-    destroy_tables();
-    tables_.reserve(registry().tables.size());
-    for (const TABLE_TYPE& type : registry().tables) tables_.push_back({type.record_type, type.maker(type.record_type)});
+DATABASE_BASE::~DATABASE_BASE() {
+    DATABASE_BASE::destroy_tables();
+    DATABASE_BASE* self = this;
+    current_database.compare_exchange_strong(self, nullptr);
 }
 
-void DATABASE::destroy_tables() {
-    // Newest first, so that a table made to list records of another is gone
-    // before the records.
-    while (!tables_.empty()) {
-        if (tables_.back().table) tables_.back().table->destroy_and_free(0);
-        tables_.pop_back();
+DATABASE_BASE* DATABASE_BASE::get_instance_pointer() { return current_database.load(std::memory_order_acquire); }
+
+void DATABASE_BASE::create_tables() {
+    for (const int32_t slot : TABLE_CREATION_ORDER) {
+        const TABLE_MAKER maker = registry().tables[static_cast<size_t>(slot)];
+        if (!maker) {
+            destroy_table(slot);
+            continue;
+        }
+        // The removed-record table answers type 28 but is made with -1.
+        const int32_t type = slot == RECORD_TYPE_REMOVED_RECORD  ? RECORD_TYPE_NONE
+                             : slot == ACTUAL_PLAYER_TABLE_SLOT ? RECORD_TYPE_PERSON
+                                                                : slot;
+        set_table(slot, maker(type));
     }
+    if (DATABASE_TABLE_BASE* persons = tables_[RECORD_TYPE_PERSON].get()) persons->change_lock = &person_table_lock();
 }
 
-void DATABASE::reset() {
-    for (TABLE_ENTRY& entry : tables_) {
-        if (entry.table) entry.table->reset();
-    }
-    blocked_names.clear();
-    swear_words.clear();
+void DATABASE_BASE::set_table(int32_t slot, std::unique_ptr<DATABASE_TABLE_BASE> table) {
+    destroy_table(slot);
+    tables_[static_cast<size_t>(slot)] = std::move(table);
 }
 
-DATABASE_TABLE_BASE* DATABASE::get_table(int32_t record_type) const {
-    for (const TABLE_ENTRY& entry : tables_) {
-        if (entry.record_type == record_type) return entry.table.get();
-    }
-    return nullptr;
+void DATABASE_BASE::destroy_table(int32_t slot) {
+    if (slot < 0 || slot >= TABLE_SLOT_COUNT) return;
+    std::unique_ptr<DATABASE_TABLE_BASE>& table = tables_[static_cast<size_t>(slot)];
+    if (!table) return;
+    table->destroy_and_free(0);
+    table.reset();
 }
 
-DATABASE_RECORD* DATABASE::create_record(int32_t record_type, uint8_t class_byte) const {
+void DATABASE_BASE::destroy_tables() {
+    for (const int32_t slot : TABLE_DESTRUCTION_ORDER) destroy_table(slot);
+}
+
+DATABASE_RECORD* DATABASE_BASE::create_registered_record(int32_t record_type, uint8_t class_byte) const {
+    return make_registered_record(record_type, class_byte);
+}
+
+DATABASE_RECORD* make_registered_record(int32_t record_type, int32_t class_byte) {
     RECORD_FACTORY any = nullptr;
     for (const FACTORY_ENTRY& entry : registry().factories) {
         if (entry.record_type != record_type) continue;
@@ -133,7 +135,7 @@ DATABASE_RECORD* DATABASE::create_record(int32_t record_type, uint8_t class_byte
     return any ? any() : nullptr;
 }
 
-vhapplication::ARCHIVE_ITEM_REFERENCE DATABASE::open_data_archive(bool server, vhcore::FILE_ITEM* folder) {
+vhapplication::ARCHIVE_ITEM_REFERENCE DATABASE_BASE::open_data_archive(bool server, vhcore::FILE_ITEM* folder) {
     vhcore::FILE_ITEM* where = folder ? folder : database_folder.get();
     const vhcore::STRING name(server ? "server_db" : "client_db");
     vhcore::DATA_FILE_HEADER header;
@@ -142,8 +144,7 @@ vhapplication::ARCHIVE_ITEM_REFERENCE DATABASE::open_data_archive(bool server, v
         where ? vhcore::open_data_file_for_reading(header, where, name, vhcore::SYMBOL::intern(".dat"), 0)
               : vhcore::INPUT_STREAM_REFERENCE();
     if (!stream) {
-        if (!host().suppresses_load_errors())
-            vhcore::show_message_box(vhcore::STRING("Error"), vhcore::STRING("Could not load the database"));
+        if (!host().suppresses_load_errors()) show_database_load_error();
         return {};
     }
     loaded_data_version = header.version;
@@ -152,7 +153,7 @@ vhapplication::ARCHIVE_ITEM_REFERENCE DATABASE::open_data_archive(bool server, v
     return vhapplication::ARCHIVE_ITEM::open_archive(stream, where, name);
 }
 
-bool DATABASE::read_table(vhcore::INPUT_STREAM& stream, DATABASE_TABLE_BASE& table, uint8_t option) {
+bool DATABASE_BASE::read_table(vhcore::INPUT_STREAM& stream, DATABASE_TABLE_BASE& table, uint8_t option) {
     uint32_t count = 0;
     uint8_t flags = 0;
     vhcore::read_uint32(stream, count);
@@ -171,7 +172,7 @@ bool DATABASE::read_table(vhcore::INPUT_STREAM& stream, DATABASE_TABLE_BASE& tab
     for (uint32_t slot = 0; slot < count; ++slot) {
         uint8_t class_byte = 0;
         if (vhcore::read_uint8(stream, class_byte) != 0) return false;
-        DATABASE_RECORD* record = create_record(table.get_record_type(), class_byte);
+        DATABASE_RECORD* record = create_registered_record(table.get_record_type(), class_byte);
         if (!record) return false;
         arguments.slot_index = static_cast<int32_t>(slot);
         if (!record->read_from_stream(stream, arguments)) {
@@ -187,7 +188,7 @@ bool DATABASE::read_table(vhcore::INPUT_STREAM& stream, DATABASE_TABLE_BASE& tab
     return table.read_tail(stream);
 }
 
-bool DATABASE::write_table(vhcore::OUTPUT_STREAM& stream, const DATABASE_TABLE_BASE& table) const {
+bool DATABASE_BASE::write_table(vhcore::OUTPUT_STREAM& stream, const DATABASE_TABLE_BASE& table) const {
     uint32_t count = 0;
     for (uint64_t slot = 0; slot < table.get_count(); ++slot)
         if (table.get_record(static_cast<int32_t>(slot))) ++count;
@@ -202,17 +203,17 @@ bool DATABASE::write_table(vhcore::OUTPUT_STREAM& stream, const DATABASE_TABLE_B
     return table.write_tail(stream);
 }
 
-void DATABASE::add_blocked_name(std::unique_ptr<BLOCKED_NAME> entry) {
+void DATABASE_BASE::add_blocked_name(std::unique_ptr<BLOCKED_NAME> entry) {
     if (!entry || (entry->first_name.is_empty() && entry->second_name.is_empty())) return;
     blocked_names.push_back(std::move(entry));
 }
 
-void DATABASE::add_swear_word(std::unique_ptr<SWEAR_WORD> entry) {
+void DATABASE_BASE::add_swear_word(std::unique_ptr<SWEAR_WORD> entry) {
     if (!entry || entry->word.is_empty() || entry->language.is_null()) return;
     swear_words.push_back(std::move(entry));
 }
 
-bool DATABASE::is_blocked_name(const vhcore::STRING& first_name, const vhcore::STRING& second_name) const {
+bool DATABASE_BASE::is_blocked_name(const vhcore::STRING& first_name, const vhcore::STRING& second_name) const {
     for (const auto& entry : blocked_names) {
         const bool has_first = !entry->first_name.is_empty();
         const bool has_second = !entry->second_name.is_empty();
@@ -245,8 +246,12 @@ vhcore::OUTPUT_STREAM_REFERENCE create_table_file(vhapplication::ARCHIVE_ITEM& a
     return vhcore::write_data_file_header(header, stream, vhcore::data_file_type_code(type), version, false, true);
 }
 
+void show_database_load_error() {
+    vhcore::show_message_box(vhcore::STRING("Error"), vhcore::STRING("Could not load the database"));
+}
+
 uint16_t get_loaded_data_version() {
-    const DATABASE* database = DATABASE::get_instance_pointer();
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
     return database ? database->loaded_data_version : CURRENT_DATA_VERSION;
 }
 
@@ -268,10 +273,10 @@ DATABASE_RECORD* record_from_reference(const RECORD_REFERENCE& reference) {
     // Fixtures without a slot are found from their context by the database
     // that keeps the fixture list.
     if (index == static_cast<int32_t>(REFERENCE_INDEX_MASK)) return nullptr;
-    const DATABASE* database = DATABASE::get_instance_pointer();
-    const DATABASE_TABLE_BASE* table = database ? database->get_table(type) : nullptr;
-    if (!table) return nullptr;
-    return game_mode ? table->get_active_record(index) : table->get_record(index);
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
+    const DATABASE_TABLE_BASE* table = database ? database->get_table(static_cast<uint32_t>(type)) : nullptr;
+    // Positions address the record vector, never the active list.
+    return table ? table->get_record(index) : nullptr;
 }
 
 }  // namespace db

@@ -1,12 +1,22 @@
 #pragma once
-// db::DATABASE: the game database as the record layer needs it. It holds one
-// table per record type, made from the table types registered for the
-// classes, creates records through the registered factories, opens the data
-// archive and keeps its loaded data version, reads and writes whole tables,
-// and keeps the blocked-name and swear-word lists.
+// db::DATABASE_BASE: the game database as the record layer sees it. It holds
+// one table per record type, made from the table types registered for the
+// classes, answers the table of a type, creates records through the
+// registered factories, opens the data archive and keeps its loaded data
+// version, reads and writes whole tables, turns stored references into
+// records (record_resolution.h) and keeps the blocked-name and swear-word
+// lists. The database object itself (database/database) builds on it.
+//
+// Record type 1 has two tables. `get_table(1)` answers the person table,
+// which owns every person record; the actual-player table owns the player
+// records a test save keeps by table index for the virtual players. No
+// record is put in both: each table destroys the records it holds.
 //
 // The database is used by one thread at a time (the main thread, or the
-// application thread during batch jobs); it takes no locks of its own.
+// application thread during batch jobs). The person table is the exception:
+// search threads walk it under `person_table_lock` held shared, and every
+// change of its record vector holds the lock exclusively.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,8 +24,8 @@
 #include <vector>
 
 #include "database/records/blocked_names.h"
+#include "database/records/record_field.h"
 #include "database/records/record_reference.h"
-#include "generic/core/singleton.h"
 #include "generic/files/archive_item.h"
 #include "generic/files/file_item.h"
 #include "generic/streams/stream.h"
@@ -32,49 +42,70 @@ inline constexpr uint16_t CURRENT_DATA_VERSION = 3506;
 // wide where they are 8 now.
 inline constexpr uint16_t WIDE_VALUES_DATA_VERSION = 3036;
 
+// Table slots: one per record type code 0-70, then the actual-player table.
+// Slot 28 holds the removed-record table, made with the table type -1.
+inline constexpr int32_t ACTUAL_PLAYER_TABLE_SLOT = RECORD_TYPE_LAST + 1;
+inline constexpr int32_t TABLE_SLOT_COUNT = ACTUAL_PLAYER_TABLE_SLOT + 1;
+// The tables a database makes, in the order it makes them.
+inline constexpr std::array<int32_t, 62> TABLE_CREATION_ORDER = {
+    0,  2,  3,  25, 5,  41, 57, 6,  7,  8,  47, 9,  1,  35, 18, 19, 21, 22, 23, 24, 27,
+    56, 54, 55, 28, 14, 44, 26, 12, 29, 30, 31, 32, 33, 65, 67, 68, 69, 66, 64, 36, 34,
+    37, 38, 39, 42, 43, 58, 45, 48, 62, 49, 46, 50, 51, 60, 61, 63, 52, 59, 70, ACTUAL_PLAYER_TABLE_SLOT};
+static_assert(TABLE_CREATION_ORDER.back() == ACTUAL_PLAYER_TABLE_SLOT, "62 tables");
+// The order in which they are destroyed.
+inline constexpr std::array<int32_t, 62> TABLE_DESTRUCTION_ORDER = {
+    0,  2,  3,  25, 5,  41, 6,  7,  8,  47, 9,  1,  35, 18, 19, 21, 22, 23, 24, 27, 28,
+    56, 57, 26, 14, 44, 12, 29, 30, 31, 32, 33, 65, 67, 68, 69, 66, 64, 36, 34, 37, 38,
+    39, 42, 43, 58, 45, 48, 62, 49, 46, 50, 51, 60, 61, 63, 52, 59, 70, ACTUAL_PLAYER_TABLE_SLOT, 54, 55};
+static_assert(TABLE_DESTRUCTION_ORDER.back() == 55, "62 tables");
+
 // ---- the registry of record classes (filled by register_database_types)
+
 
 using TABLE_MAKER = std::unique_ptr<DATABASE_TABLE_BASE> (*)(int32_t record_type);
 using RECORD_FACTORY = DATABASE_RECORD* (*)();
 
-// A table of this record type code is made by every database.
-void register_table_type(int32_t record_type, TABLE_MAKER maker);
+// The table of a slot (a record type code, or ACTUAL_PLAYER_TABLE_SLOT) is
+// made by every database; a later registration replaces an earlier one.
+void register_table_type(int32_t slot, TABLE_MAKER maker);
 // Records of the table of `record_type` with this class byte (-1: any).
 void register_record_factory(int32_t record_type, int32_t class_byte, RECORD_FACTORY factory);
 void clear_record_class_registry();
+// A new record of the registered class for the type and class byte (else
+// the type's class for any byte); null for none.
+DATABASE_RECORD* make_registered_record(int32_t record_type, int32_t class_byte);
 size_t registered_table_type_count();
 
-class DATABASE : public vhcore::MANUAL_SINGLETON<DATABASE> {
+class DATABASE_BASE {
 public:
-    struct TABLE_ENTRY {
-        int32_t record_type;
-        std::unique_ptr<DATABASE_TABLE_BASE> table;
-    };
+    DATABASE_BASE();
+    virtual ~DATABASE_BASE();
+    DATABASE_BASE(const DATABASE_BASE&) = delete;
+    DATABASE_BASE& operator=(const DATABASE_BASE&) = delete;
 
-    DATABASE();
-    virtual ~DATABASE();
-    DATABASE(const DATABASE&) = delete;
-    DATABASE& operator=(const DATABASE&) = delete;
+    // The database the record layer works on: the first one made that
+    // still exists.
+    static DATABASE_BASE* get_instance_pointer();
 
-    // Registers the picture kinds, makes the record hook and the human
-    // service from the class registry (released with the database), and
-    // creates the tables.
-    void initialise();
-    // One empty table per registered type, flags 0.
+    // One empty table per registered slot, flags 0, in the creation order
+    // (replacing tables that exist).
     void create_tables();
     // Destroys every table with its records.
-    void destroy_tables();
-    // Empties every table and list before another database is loaded.
-    void reset();
+    virtual void destroy_tables();
+    // Destroys one table (a null slot is passed over).
+    void destroy_table(int32_t slot);
 
-    // The table of a record type; of two tables with one type code, the
-    // first registered. Null for none.
-    DATABASE_TABLE_BASE* get_table(int32_t record_type) const;
-    const std::vector<TABLE_ENTRY>& get_tables() const { return tables_; }
+    // The table of a record type: null for the codes without one (4, 10,
+    // 11, 13, 15-17, 20, 40, 53) and for any code above 70; 28 answers the
+    // removed-record table, 1 the person table. Constant time.
+    DATABASE_TABLE_BASE* get_table(uint32_t record_type) const {
+        return record_type <= static_cast<uint32_t>(RECORD_TYPE_LAST) ? tables_[record_type].get() : nullptr;
+    }
+    DATABASE_TABLE_BASE* get_actual_player_table() const { return tables_[ACTUAL_PLAYER_TABLE_SLOT].get(); }
 
-    // A new record for the table of `record_type` and the class byte; null
-    // for an unknown type.
-    DATABASE_RECORD* create_record(int32_t record_type, uint8_t class_byte) const;
+    // A new record for the table of `record_type` and the class byte, as
+    // the registry makes it; null for an unknown type.
+    DATABASE_RECORD* create_registered_record(int32_t record_type, uint8_t class_byte) const;
 
     // "server_db" (else "client_db") ".dat" in `folder`, else in the database
     // folder: its data-file header's version becomes the loaded data version,
@@ -95,14 +126,58 @@ public:
     // Compared ignoring case.
     bool is_blocked_name(const vhcore::STRING& first_name, const vhcore::STRING& second_name) const;
 
+    // ---- turning stored references into records (record_resolution.cpp)
+    //
+    // Each takes a reference field and the flags of the pass (RESOLVE_...
+    // in record_resolution.h) and answers true when the field was resolved,
+    // possibly to none, false when it refused and left the field as it was.
+    bool resolve_award_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_comp_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_continent_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_currency_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_fixture_name_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_injury_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_language_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_local_region_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_media_source_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_nation_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_region_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_stadium_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_stage_name_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_weather_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    bool resolve_agreement_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    // Also accepts a basic person as placeholder.
+    bool resolve_team_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    // The substitute person table first, then the person table; every
+    // person taken is marked PERSON_FLAG_REFERENCED.
+    bool resolve_person_pointer(RECORD_FIELD& field, uint8_t flags) const;
+    // The same, answering the person's part for the role (none when the
+    // person does not play it).
+    bool resolve_player_pointer(PERSON_PART_FIELD& field, uint8_t flags) const;
+    bool resolve_non_player_pointer(PERSON_PART_FIELD& field, uint8_t flags) const;
+    bool resolve_support_staff_pointer(PERSON_PART_FIELD& field, uint8_t flags) const;
+    bool resolve_journalist_pointer(PERSON_PART_FIELD& field, uint8_t flags) const;
+    bool resolve_agent_pointer(PERSON_PART_FIELD& field, uint8_t flags) const;
+
     uint16_t loaded_data_version = CURRENT_DATA_VERSION;
     vhcore::FILE_ITEM_REFERENCE database_folder;
     BLOCKED_NAME_LIST blocked_names;
     SWEAR_WORD_LIST swear_words;
+    // Set by the people load while it resolves a separately loaded set of
+    // persons; null otherwise.
+    DATABASE_TABLE_BASE* substitute_person_table = nullptr;
+
+protected:
+    // Installs or replaces the table of a slot.
+    void set_table(int32_t slot, std::unique_ptr<DATABASE_TABLE_BASE> table);
+    DATABASE_TABLE_BASE* get_table_of_slot(int32_t slot) const {
+        return slot >= 0 && slot < TABLE_SLOT_COUNT ? tables_[static_cast<size_t>(slot)].get() : nullptr;
+    }
 
 private:
-    std::vector<TABLE_ENTRY> tables_;
-    bool made_hooks_ = false;
+    bool resolve_person_part(PERSON_PART_FIELD& field, uint8_t flags, uint8_t kind) const;
+
+    std::array<std::unique_ptr<DATABASE_TABLE_BASE>, TABLE_SLOT_COUNT> tables_;
 };
 
 // Writes "server_db" (else "client_db") ".dat" into the folder: the
@@ -123,15 +198,15 @@ uint16_t get_loaded_data_version();
 bool read_value_by_data_version(vhcore::INPUT_STREAM& stream, int64_t& destination);
 
 // The record a reference names in the current database: none for type -1,
-// for the index 0x7fffff, or for a type without a table. While the game mode
-// is on, indexes count in the tables' active lists.
+// for the index 0x7fffff, or for a type without a table. The index is a
+// position in the table's record vector.
 DATABASE_RECORD* record_from_reference(const RECORD_REFERENCE& reference);
 
-// Set to 1 when the database unit starts; nothing clears it.
-extern uint8_t game_mode;
-
-// Taken shared around each read of the person table by the search threads,
-// exclusive by whoever adds or removes persons meanwhile.
+// Taken shared around each walk of the person table by the search threads;
+// the person table takes it exclusively around every change of its records.
 std::shared_mutex& person_table_lock();
+
+// "Error" / "Could not load the database", one OK button.
+void show_database_load_error();
 
 }  // namespace db

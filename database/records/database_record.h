@@ -16,13 +16,13 @@
 
 namespace db {
 
-class DATABASE;
+class DATABASE_BASE;
 class DATABASE_TABLE_BASE;
 
 // What a table reader hands each record it reads.
 struct RECORD_READ_ARGUMENTS {
     bool flag = true;
-    DATABASE* database = nullptr;
+    DATABASE_BASE* database = nullptr;
     int32_t table_type = -1;
     // The slot the reader is at: the table index of a record that stored
     // none (an index above 10,000,000).
@@ -56,6 +56,8 @@ public:
     // The hook (unless it skips sets), base codes, then delegation.
     bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
     virtual void create_in_game_data() {}
+    // Called once the database has put a new record into its table.
+    virtual void inserted() {}
     // The codes 'COPY' copies, as unsigned values; false when the class has none.
     virtual bool get_copyable_property_codes(vhcore::TYPED_LIST& out) const;
     virtual uint8_t get_record_subtype() const { return 0; }
@@ -80,6 +82,22 @@ public:
     // Answers whether the stream is good (and the record could be placed).
     virtual bool read_from_stream(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments);
     virtual bool resolve_references() { return true; }
+    // The record's own step of the reference pass: its stored positions
+    // become records, with the referring table's resolved status (see
+    // record_resolution.h). The scaffolds have no references of their own.
+    virtual bool resolve_record_references(DATABASE_BASE& database, bool server, uint8_t status) {
+        (void)database;
+        (void)server;
+        (void)status;
+        return resolve_references();
+    }
+    // The step of the second pass over clubs and teams (their in-game data).
+    virtual bool resolve_in_game_references(DATABASE_BASE& database, bool server, uint8_t status) {
+        (void)database;
+        (void)server;
+        (void)status;
+        return true;
+    }
     // The header: table index, unique id, random id (the unique id for 0).
     virtual bool write_to_stream(vhcore::OUTPUT_STREAM& stream) const;
     virtual bool load(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments);

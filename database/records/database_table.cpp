@@ -26,6 +26,7 @@ bool is_sorted_list(const REPLACED_ID_LIST& list) {
 }
 
 uint16_t game_start_year = 2022;
+cvdate::VH_DATE current_game_date;
 
 constexpr uint32_t skin_tones[20] = {
     0xFFFCECDF, 0xFFF7D3BD, 0xFFE9CCAE, 0xFFE5C2A4, 0xFFDFBCA0, 0xFFDBAF96, 0xFFDCB58E,
@@ -171,6 +172,12 @@ void set_game_start_year(uint16_t year) {
     vhcore::TYPED_VALUE value(static_cast<int>(year));
     vhxml::VARIABLE_MANAGER::get_instance().set_variable(variable, value, false);
 }
+
+void store_game_start_year(uint16_t year) { game_start_year = year; }
+
+cvdate::VH_DATE get_current_game_date() { return current_game_date; }
+
+void set_current_game_date(const cvdate::VH_DATE& date) { current_game_date = date; }
 
 uint32_t get_skin_tone_colour(int32_t index) {
     return index >= 0 && index < 20 ? skin_tones[index] : 0;

@@ -8,12 +8,15 @@
 //
 // Tables take no locks. Searches sort lazily, so a look-up counts as a change.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 #include "database/records/record_reference.h"
 #include "generic/core/string.h"
+#include "generic/dates/game/game_date.h"
 #include "generic/object/property_record.h"
 #include "generic/streams/stream.h"
 
@@ -42,6 +45,26 @@ int32_t write_replaced_id_list(vhcore::OUTPUT_STREAM& stream, const REPLACED_ID_
 // Bit 0 of the table flags: the table keeps its id index.
 inline constexpr uint8_t TABLE_FLAG_ID_INDEX = 1;
 
+// Holds a table's change lock exclusively, when the table has one.
+class TABLE_CHANGE_GUARD {
+public:
+    explicit TABLE_CHANGE_GUARD(std::shared_mutex* lock) : lock_(lock) {
+        if (lock_) lock_->lock();
+    }
+    ~TABLE_CHANGE_GUARD() {
+        if (lock_) lock_->unlock();
+    }
+    TABLE_CHANGE_GUARD(const TABLE_CHANGE_GUARD&) = delete;
+    TABLE_CHANGE_GUARD& operator=(const TABLE_CHANGE_GUARD&) = delete;
+
+private:
+    std::shared_mutex* lock_;
+};
+
+// True when the first record sorts before the second; either may be null
+// (an empty slot).
+using RECORD_ORDER = std::function<bool(const DATABASE_RECORD*, const DATABASE_RECORD*)>;
+
 class DATABASE_TABLE_BASE {
 public:
     DATABASE_TABLE_BASE(int32_t record_type, uint8_t flags);
@@ -69,11 +92,26 @@ public:
     virtual void build_id_index() {}
 
     // Appends at the end (not in unique-id order); `set_populated` false
-    // leaves the populated flag alone.
-    virtual void insert_record(DATABASE_RECORD* record, bool set_populated) = 0;
+    // leaves the populated flag alone. A unique id of 0 or below is posted
+    // as "adding 0 unique id record" and the record added all the same.
+    // Answers the record's unique id (-1 for a record of another class,
+    // which is not added).
+    virtual int32_t insert_record(DATABASE_RECORD* record, bool set_populated) = 0;
+    // Inserts at the record's unique-id position (after records of an equal
+    // id) and renumbers the records that moved.
+    virtual void insert_record_sorted(DATABASE_RECORD* record) = 0;
+    // Sorts the record vector (not stable); with `renumber` every record
+    // takes its slot as its table index.
+    virtual void sort_records(const RECORD_ORDER& order, bool renumber) = 0;
+    // Frees the record vector's unused capacity.
+    virtual void shrink_records() = 0;
     // Destroys every record and empties the table's bookkeeping (the sorted
     // byte keeps its value).
     virtual void reset() = 0;
+
+    // Plain appends: the populated flag always set, or only when asked.
+    int32_t append_record(DATABASE_RECORD* record) { return insert_record(record, true); }
+    int32_t append_record_flagged(DATABASE_RECORD* record, bool mark) { return insert_record(record, mark); }
 
     // Reads the tail; on success marks the table populated and clears its
     // state. False at the first stream error or a refused count.
@@ -96,16 +134,26 @@ public:
 
     int32_t get_record_type() const { return record_type_; }
     int32_t get_highest_unique_id() const { return highest_unique_id_; }
+    void set_highest_unique_id(int32_t unique_id) { highest_unique_id_ = unique_id; }
     bool is_populated() const { return populated_ != 0; }
     void set_populated(bool populated) { populated_ = populated ? 1 : 0; }
     bool keeps_id_index() const { return (flags_ & TABLE_FLAG_ID_INDEX) != 0; }
     uint8_t get_flags() const { return flags_; }
     // A table file's flags byte replaces the table's.
     void set_flags(uint8_t flags) { flags_ = flags; }
-    uint8_t state = 0;  // kept by the database
+    // The resolved status: which kinds of reference of its records are
+    // records already (see record_resolution.h), kept by the database.
+    uint8_t state = 0;
+    // The same for the in-game data of clubs, nations and teams.
+    uint8_t in_game_state = 0;
+    // Taken exclusively around every change of the record vector, when set
+    // (the person table's, which search threads walk).
+    std::shared_mutex* change_lock = nullptr;
 
     const REPLACED_ID_LIST& get_replaced_ids() const { return replaced_ids_; }
     void add_replaced_id(const REPLACED_ID& entry);
+    // The next search sorts the list again.
+    void mark_replaced_ids_unsorted() { replaced_ids_sorted_ = 0; }
     bool are_replaced_ids_sorted() const { return replaced_ids_sorted_ != 0; }
     const std::map<int32_t, int32_t>& get_index_map() const { return index_map_; }
     const vhcore::TYPED_LIST* get_deferred_changes() const { return deferred_changes_.get(); }
@@ -133,6 +181,12 @@ protected:
 // otherwise it becomes the start year and the variable "game.start_year".
 uint16_t get_game_start_year();
 void set_game_start_year(uint16_t year);
+// Stores any year as the start year, as a loaded database gives it.
+void store_game_start_year(uint16_t year);
+
+// The current date of the game world; 1 January 1900 until a game sets it.
+cvdate::VH_DATE get_current_game_date();
+void set_current_game_date(const cvdate::VH_DATE& date);
 
 // The twenty skin tones persons are drawn with (ARGB), by index 0-19.
 uint32_t get_skin_tone_colour(int32_t index);

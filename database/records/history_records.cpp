@@ -12,7 +12,7 @@ namespace {
 using vhcore::STREAM_STATUS_GOOD;
 
 DATABASE_TABLE_BASE* team_table() {
-    const DATABASE* database = DATABASE::get_instance_pointer();
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
     return database ? database->get_table(RECORD_TYPE_TEAM) : nullptr;
 }
 

@@ -12,11 +12,13 @@ constexpr FOUR_CHAR_CODE PERSON_CODE = vhcore::make_four_char_code("Pers");
 constexpr uint8_t PERSONS_BY_RECORD = 0x04;
 
 DATABASE_TABLE_BASE* table_of(int32_t type) {
-    const DATABASE* database = DATABASE::get_instance_pointer();
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
     return database ? database->get_table(type) : nullptr;
 }
 
 }  // namespace
+
+PERSON_PART::~PERSON_PART() = default;
 
 bool persons_linked_by_record() {
     const DATABASE_TABLE_BASE* nations = table_of(RECORD_TYPE_NATION);

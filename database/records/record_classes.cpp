@@ -39,8 +39,8 @@ void register_class(int32_t type) {
 template <class T>
 bool get_from_value(T*& out, const TYPED_VALUE& value, FOUR_CHAR_CODE code, int32_t type) {
     out = nullptr;
-    const DATABASE* database = DATABASE::get_instance_pointer();
-    DATABASE_TABLE_BASE* table = database ? database->get_table(type) : nullptr;
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
+    DATABASE_TABLE_BASE* table = database ? database->get_table(static_cast<uint32_t>(type)) : nullptr;
     if (table) out = dynamic_cast<T*>(table->find_by_key(typed_value_get_record_key(value, code)));
     return true;
 }
@@ -60,8 +60,7 @@ int32_t person_weight(const DATABASE_RECORD& record) {
 
 int32_t container_weight(const DATABASE_RECORD& record) {
     const auto* container = dynamic_cast<const TEAM_CONTAINER*>(&record);
-    const TEAM_BASE* team = container ? container->get_first_team() : nullptr;
-    return team ? team->reputation : 1500;
+    return container ? container->get_first_team_reputation() : 1500;
 }
 
 }  // namespace
@@ -72,8 +71,10 @@ void register_record_classes() {
     register_record_factory(RECORD_TYPE_PERSON, BASIC_PERSON::spec.class_byte, &make_record<BASIC_PERSON>);
     register_record_factory(RECORD_TYPE_PERSON, ACTUAL_PLAYER::spec.class_byte, &make_record<ACTUAL_PLAYER>);
     // The players' own table shares type 1; get_table(1) answers the person table.
-    register_table_type(RECORD_TYPE_PERSON, &make_table<ACTUAL_PLAYER>);
+    register_table_type(ACTUAL_PLAYER_TABLE_SLOT, &make_table<ACTUAL_PLAYER>);
     register_class<CITY>(2);
+    // Colours have no table; the factory makes them all the same.
+    register_record_factory(RECORD_TYPE_RGB_COLOUR, -1, &make_record<RGB_COLOUR>);
     register_table_type(RECORD_TYPE_CLUB, &make_table<CLUB>);
     register_record_factory(RECORD_TYPE_CLUB, 0, &make_record<CLUB>);
     register_record_factory(RECORD_TYPE_CLUB, LEAGUE_BODY_CLUB::spec.class_byte, &make_record<LEAGUE_BODY_CLUB>);
@@ -90,7 +91,7 @@ void register_record_classes() {
     register_class<STADIUM_CHANGE>(22);
     register_class<STAGE_NAME>(23);
     register_table_type(RECORD_TYPE_TEAM, &make_table<TEAM_BASE>);
-    register_record_factory(RECORD_TYPE_TEAM, 0, &make_record<TEAM_BASE>);
+    register_record_factory(RECORD_TYPE_TEAM, 0, &make_record<TEAM>);
     register_record_factory(RECORD_TYPE_TEAM, NATIONAL_TEAM::spec.class_byte, &make_record<NATIONAL_TEAM>);
     register_class<COMP>(25);
     register_class<COMP_HISTORY_RECORD>(26);
@@ -132,7 +133,9 @@ void register_record_classes() {
     for (const int32_t type : {65, 67, 68, 69}) register_class<STARTING_NEWGEN_PARAMETER>(type);
     register_class<STARTING_CLUB_TRANSFER_PREFERENCE>(66);
     register_class<STARTING_VISION_OBJECTIVE>(70);
-    register_class<REMOVED_RECORD>(-1);
+    // The removed-record table answers type 28 and reads its records as -1.
+    register_table_type(RECORD_TYPE_REMOVED_RECORD, &make_table<REMOVED_RECORD>);
+    register_record_factory(RECORD_TYPE_NONE, -1, &make_record<REMOVED_RECORD>);
     vhcore::PERSISTENT_CLASS_INFO::register_class(EXTERN_HUMAN_NON_PLAYER::class_info());
 }
 

@@ -3,6 +3,7 @@
 #include "database/records/context_values.h"
 #include "database/records/database.h"
 #include "database/records/database_record.h"
+#include "generic/dates/game/game_date.h"
 #include "generic/object/property_record.h"
 #include "generic/object/typed_stream.h"
 #include "generic/object/typed_traits.h"
@@ -125,7 +126,7 @@ bool RECORD_REFERENCE::read(vhcore::INPUT_STREAM& stream) {
 
 bool game_date_day_part(const TYPED_VALUE& value, uint32_t& day_part) {
     if (value.get_kind() != GAME_DATE_KIND) return false;
-    day_part = static_cast<uint32_t>(value.payload) >> 8;
+    day_part = cvdate::VH_DATE::from_typed_value(value).pack() >> 8;
     return true;
 }
 
@@ -209,6 +210,10 @@ TYPED_VALUE record_reference_value(const RECORD_REFERENCE& reference) {
     TYPED_VALUE value;
     record_reference_to_typed_value(reference, value);
     return value;
+}
+
+void record_to_typed_value(const DATABASE_RECORD* record, TYPED_VALUE& out) {
+    record_reference_to_typed_value(record ? record->get_reference() : no_record_reference(), out);
 }
 
 void typed_value_get_record_reference(const TYPED_VALUE& value, RECORD_REFERENCE& out) {

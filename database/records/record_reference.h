@@ -15,7 +15,10 @@ using vhcore::FOUR_CHAR_CODE;
 
 class DATABASE_RECORD;
 
-// Record type bytes: the top byte of every reference.
+// Record type bytes: the top byte of every reference, and the codes by which
+// the database finds a table. Codes 10, 11, 13, 15-17, 20 and 40 are unused;
+// the history, stadium-change and start-data codes name tables only (their
+// records answer -1).
 enum RECORD_TYPE : int32_t {
     RECORD_TYPE_NONE = -1,
     RECORD_TYPE_AWARD = 0,
@@ -28,20 +31,60 @@ enum RECORD_TYPE : int32_t {
     RECORD_TYPE_MEDIA_SOURCE = 7,
     RECORD_TYPE_LANGUAGE = 8,
     RECORD_TYPE_NATION = 9,
+    RECORD_TYPE_STARTING_AWARD_HISTORY = 12,
+    RECORD_TYPE_PLAYING_HISTORY = 14,
     RECORD_TYPE_DERBY = 18,
     RECORD_TYPE_REGION = 19,
     RECORD_TYPE_STADIUM = 21,
+    RECORD_TYPE_STADIUM_CHANGE = 22,
     RECORD_TYPE_STAGE_NAME = 23,
     RECORD_TYPE_TEAM = 24,
     RECORD_TYPE_COMP = 25,
+    RECORD_TYPE_COMP_HISTORY = 26,
     RECORD_TYPE_WEATHER = 27,
     RECORD_TYPE_REMOVED_RECORD = 28,
+    RECORD_TYPE_STARTING_LOAN = 29,
+    RECORD_TYPE_STARTING_INJURY = 30,
+    RECORD_TYPE_STARTING_CONFIDENCE = 31,
+    RECORD_TYPE_STARTING_FUTURE_TRANSFER = 32,
+    RECORD_TYPE_STARTING_CLUB_DEBT = 33,
+    RECORD_TYPE_STARTING_TEAM_CUP_HISTORY = 34,
     RECORD_TYPE_PLAYER_TYPE = 35,
+    RECORD_TYPE_STARTING_MANAGER_HOF = 36,
+    RECORD_TYPE_STARTING_TEAM_LEAGUE_HISTORY = 37,
+    RECORD_TYPE_STARTING_BAN = 38,
+    RECORD_TYPE_STARTING_AVERAGE_POINTS = 39,
     RECORD_TYPE_CURRENCY = 41,
+    RECORD_TYPE_STARTING_RETIREMENT = 42,
+    RECORD_TYPE_STARTING_MONTHLY_INSTALLMENT = 43,
+    RECORD_TYPE_NON_PLAYING_HISTORY = 44,
+    RECORD_TYPE_STARTING_RECORD = 45,
+    RECORD_TYPE_STARTING_DRAFT_TRANSFER = 46,
     RECORD_TYPE_LOCAL_REGION = 47,
+    RECORD_TYPE_STARTING_RECORD_SECOND = 48,
+    RECORD_TYPE_STARTING_PERSON_HISTORY = 49,
+    RECORD_TYPE_STARTING_MLS_TRADED_SLOT = 50,
+    RECORD_TYPE_STARTING_MLS_GENERAL_ALLOCATION_MONEY = 51,
+    RECORD_TYPE_STARTING_PLAYER_HAPPINESS = 52,
     RECORD_TYPE_FIXTURE_RECORD = 53,
+    RECORD_TYPE_GAME_DATABASE_RECORD = 54,
+    RECORD_TYPE_APP_DATABASE_RECORD = 55,
     RECORD_TYPE_AGREEMENT = 56,
     RECORD_TYPE_FIXTURE_NAME = 57,
+    RECORD_TYPE_STARTING_WEEKLY_WAGE_CONTRIBUTION = 58,
+    RECORD_TYPE_STARTING_MEDIA_EXPECTATIONS = 59,
+    RECORD_TYPE_STARTING_MLS_TARGETED_ALLOCATION_MONEY = 60,
+    RECORD_TYPE_STARTING_SERIE_A_FREED_NON_EU_SLOT = 61,
+    RECORD_TYPE_STARTING_RESERVE_TEAM = 62,
+    RECORD_TYPE_STARTING_SERIE_A_NON_EU_SLOTS_NUMBER = 63,
+    RECORD_TYPE_STARTING_CLUB_STAFF_JOB_STATUS = 64,
+    RECORD_TYPE_STARTING_NEWGEN_PARAMETER = 65,
+    RECORD_TYPE_STARTING_CLUB_TRANSFER_PREFERENCE = 66,
+    RECORD_TYPE_STARTING_NEWGEN_PARAMETER_2 = 67,
+    RECORD_TYPE_STARTING_NEWGEN_PARAMETER_3 = 68,
+    RECORD_TYPE_STARTING_NEWGEN_PARAMETER_4 = 69,
+    RECORD_TYPE_STARTING_VISION_OBJECTIVE = 70,
+    RECORD_TYPE_LAST = 70,
 };
 
 // The code under which a record type travels in typed values; 0 for types
@@ -122,6 +165,9 @@ RECORD_KEY get_record_key_of(const DATABASE_RECORD* record);
 // {'dref': packed as int, 'dcnt': context when it is not null}.
 void record_reference_to_typed_value(const RECORD_REFERENCE& reference, vhcore::TYPED_VALUE& out);
 vhcore::TYPED_VALUE record_reference_value(const RECORD_REFERENCE& reference);
+// The record's reference value (the no-record reference for null), without a
+// context; the previous content of `out` is released.
+void record_to_typed_value(const DATABASE_RECORD* record, vhcore::TYPED_VALUE& out);
 // The reference of a value's 'dref' entry (numbers, decimal text, a nested
 // record); the no-record reference for anything else.
 void typed_value_get_record_reference(const vhcore::TYPED_VALUE& value, RECORD_REFERENCE& out);
@@ -131,8 +177,7 @@ void typed_value_get_record_reference(const vhcore::TYPED_VALUE& value, RECORD_R
 uint32_t typed_value_to_colour(const vhcore::TYPED_VALUE& value);
 
 // Game-date contexts of fixture references: the day part (year and day of
-// the year, kick-off slot dropped) of a date value; empty for other values.
-// Dates are read through their typed-value payload until the date type is in.
+// the year, kick-off slot dropped) of a game-date value; false for others.
 bool game_date_day_part(const vhcore::TYPED_VALUE& value, uint32_t& day_part);
 
 }  // namespace db

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "database/records/database_record.h"
+#include "database/records/record_field.h"
 #include "database/records/record_pool.h"
+#include "generic/dates/game/game_date.h"
 
 namespace db {
 
@@ -53,13 +55,22 @@ class AWARD final : public RECORD_CLASS<AWARD, NAMED_RECORD<2>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "AWARD", .first_page = 2048, .later_pages = 128, .record_type = RECORD_TYPE_AWARD};
+    RECORD_FIELD continent;
+    RECORD_FIELD nation;
+    RECORD_FIELD comp;
     int16_t reputation = 0;  // 'AWre'
+    uint8_t rating = 0;      // 'AWrt'
+    uint8_t bracket = 0;     // 'AWbr'
 };
 
 class CITY final : public RECORD_CLASS<CITY, NAMED_RECORD<1>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "CITY", .first_page = 512, .later_pages = 512, .record_type = RECORD_TYPE_CITY};
+    RECORD_FIELD nation;
+    RECORD_FIELD weather;
+    RECORD_FIELD language;
+    RECORD_FIELD local_region;
 };
 
 // From the general heap.
@@ -101,6 +112,8 @@ public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "LANGUAGE", .first_page = 32, .later_pages = 32, .record_type = RECORD_TYPE_LANGUAGE};
     bool is_usable() const override { return static_cast<uint32_t>(unique_id - 1000000) >= 5; }
+
+    RECORD_FIELD nation;  // the nation the language belongs to
 };
 
 class DERBY final : public RECORD_CLASS<DERBY, NAMED_RECORD<4>> {
@@ -113,6 +126,10 @@ class REGION final : public RECORD_CLASS<REGION, NAMED_RECORD<1>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "REGION", .first_page = 30, .later_pages = 30, .record_type = RECORD_TYPE_REGION};
+    // Per name kind, the run of its nations' names in the sorted person-name
+    // list (-1: none).
+    std::array<int32_t, 3> name_starts{-1, -1, -1};
+    std::array<int32_t, 3> name_counts{0, 0, 0};
 };
 
 class STADIUM final : public RECORD_CLASS<STADIUM, NAMED_RECORD<2>> {
@@ -126,9 +143,23 @@ public:
     uint16_t flag_word = 0;
 };
 
+// A team's move to another stadium on a date.
 class STADIUM_CHANGE final : public RECORD_CLASS<STADIUM_CHANGE, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{.pool_name = "STADIUM_CHANGE", .first_page = 16, .later_pages = 16};
+
+    RECORD_FIELD team;               // 'Smot'
+    RECORD_FIELD old_stadium;        // 'Sold'
+    RECORD_FIELD new_stadium;        // 'Snew'
+    RECORD_FIELD further_stadium;    // 'Salt'
+    cvdate::VH_DATE change_date;
+    cvdate::VH_DATE second_date;
+    int32_t attendance = 0;          // 'atte'
+    int32_t second_figure = 0;       // 'ests'
+    // The club's figures before the change; -1 when they were not changed.
+    int32_t previous_attendance = -1;
+    int32_t previous_second_figure = -1;
+    uint8_t flag = 0;
 };
 
 class STAGE_NAME final : public RECORD_CLASS<STAGE_NAME, NAMED_RECORD<3>> {
@@ -162,6 +193,12 @@ public:
     std::vector<int32_t> values;
 };
 
+// An entry of a local region's language list.
+struct LOCAL_REGION_LANGUAGE {
+    RECORD_FIELD language;
+    uint8_t share = 0;
+};
+
 class LOCAL_REGION final : public RECORD_CLASS<LOCAL_REGION, NAMED_RECORD<2>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{.pool_name = "LOCAL_REGION",
@@ -171,8 +208,12 @@ public:
     void clean_up() {
         NAMED_RECORD<2>::clean_up();
         release_plain_list(values);
+        release_plain_list(languages);
     }
     std::vector<int32_t> values;
+    RECORD_FIELD nation;
+    std::vector<LOCAL_REGION_LANGUAGE> languages;
+    RECORD_FIELD weather;
 };
 
 class AGREEMENT final : public RECORD_CLASS<AGREEMENT, NAMED_RECORD<1>> {
@@ -190,6 +231,10 @@ public:
                                             .frees_pages_when_empty = true,
                                             .record_type = RECORD_TYPE_REMOVED_RECORD};
     vhtranslation::TRANSLATABLE_REFERENCE get_translatable() const override;
+    const vhcore::STRING& get_name() const { return texts[0]; }
+
+    // Set by the language tables from the name entry that made the record.
+    int32_t removed_record_value = -1;
 };
 
 class RGB_COLOUR final : public RECORD_CLASS<RGB_COLOUR, DATABASE_RECORD> {

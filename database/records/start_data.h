@@ -19,7 +19,7 @@ using START_DATA_VISITOR = std::function<void(T* record, bool& keep)>;
 
 // What becomes of a record's stored links once it is read.
 template <class T>
-using START_DATA_RESOLVER = void (*)(T& record, DATABASE& database);
+using START_DATA_RESOLVER = void (*)(T& record, DATABASE_BASE& database);
 
 // Visits the slots (with visit_existing), then, while the table is not
 // populated and load_from_file asks for it, reads "table_<type>" of the
@@ -43,7 +43,7 @@ bool load_start_data_table(DATABASE_TABLE<T>& table, const START_DATA_VISITOR<T>
         }
     }
     if (table.is_populated() || !load_from_file) return true;
-    DATABASE* database = DATABASE::get_instance_pointer();
+    DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
     if (!database) return false;
 
     const vhapplication::ARCHIVE_ITEM_REFERENCE archive = database->open_data_archive(true);

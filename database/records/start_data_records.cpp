@@ -6,7 +6,7 @@
 
 namespace db {
 
-void STARTING_AVERAGE_POINTS::resolve_team(DATABASE& database) {
+void STARTING_AVERAGE_POINTS::resolve_team(DATABASE_BASE& database) {
     const DATABASE_TABLE_BASE* teams = database.get_table(RECORD_TYPE_TEAM);
     if (!teams || !teams->is_populated()) return;
     team = nullptr;
@@ -14,6 +14,21 @@ void STARTING_AVERAGE_POINTS::resolve_team(DATABASE& database) {
     const int32_t slot = teams->map_old_table_index(team_index);
     if (slot < 0) return;
     team = dynamic_cast<TEAM_BASE*>(teams->get_record(slot));
+}
+
+bool STARTING_AWARD_HISTORY::resolve_record_references(DATABASE_BASE& database, bool, uint8_t status) {
+    bool resolved = database.resolve_award_pointer(award, status);
+    for (RECORD_FIELD& person : persons) resolved = database.resolve_person_pointer(person, status) && resolved;
+    for (RECORD_FIELD& nation : nations) resolved = database.resolve_nation_pointer(nation, status) && resolved;
+    return resolved;
+}
+
+bool STARTING_TEAM_CUP_HISTORY::resolve_record_references(DATABASE_BASE& database, bool, uint8_t status) {
+    bool resolved = database.resolve_comp_pointer(comp, status);
+    resolved = database.resolve_team_pointer(team, status) && resolved;
+    for (RECORD_FIELD& stage : stage_names) resolved = database.resolve_stage_name_pointer(stage, status) && resolved;
+    resolved = database.resolve_comp_pointer(second_comp, status) && resolved;
+    return database.resolve_team_pointer(second_team, status) && resolved;
 }
 
 void STARTING_MEDIA_EXPECTATIONS::clean_up() {
@@ -31,7 +46,7 @@ bool load_start_data(DATABASE_TABLE<STARTING_AVERAGE_POINTS>& table,
                      bool load_from_file) {
     return load_start_data_table<STARTING_AVERAGE_POINTS>(
         table, visitor, visit_existing, load_from_file,
-        [](STARTING_AVERAGE_POINTS& record, DATABASE& database) { record.resolve_team(database); });
+        [](STARTING_AVERAGE_POINTS& record, DATABASE_BASE& database) { record.resolve_team(database); });
 }
 
 bool load_start_data(DATABASE_TABLE<STARTING_RESERVE_TEAM>& table,
@@ -39,7 +54,7 @@ bool load_start_data(DATABASE_TABLE<STARTING_RESERVE_TEAM>& table,
                      bool load_from_file) {
     return load_start_data_table<STARTING_RESERVE_TEAM>(
         table, visitor, visit_existing, load_from_file,
-        [](STARTING_RESERVE_TEAM& record, DATABASE&) { record.resolve_references(); });
+        [](STARTING_RESERVE_TEAM& record, DATABASE_BASE&) { record.resolve_references(); });
 }
 
 }  // namespace db

@@ -30,8 +30,11 @@ public:
     ~DATABASE_TABLE() override { destroy_records(); }
 
     DATABASE_TABLE_BASE* destroy_and_free(int32_t free_flag) override {
-        destroy_records();
-        records_.shrink_to_fit();
+        {
+            TABLE_CHANGE_GUARD guard(change_lock);
+            destroy_records();
+            records_.shrink_to_fit();
+        }
         id_index_.clear();
         id_index_.shrink_to_fit();
         active_.clear();
@@ -46,16 +49,53 @@ public:
 
     void add_record(DATABASE_RECORD* record) override { insert_record(record, true); }
 
-    void insert_record(DATABASE_RECORD* record, bool set_populated) override {
+    int32_t insert_record(DATABASE_RECORD* record, bool set_populated) override {
         T* typed = cast(record);
-        if (!typed) return;
+        if (!typed) return -1;
         DATABASE_RECORD& header = *typed;
-        if (header.unique_id <= 0) host().add_comp_error(vhcore::STRING("adding 0 unique id record"), true, 0);
+        if (header.unique_id <= 0) post_zero_id();
+        TABLE_CHANGE_GUARD guard(change_lock);
         header.table_index = static_cast<int32_t>(records_.size());
         records_.push_back(typed);
         if (set_populated) populated_ = 1;
         if (keeps_id_index()) append_to_id_index(typed);
         raise_highest_unique_id(header.unique_id);
+        return header.unique_id;
+    }
+
+    void insert_record_sorted(DATABASE_RECORD* record) override {
+        T* typed = cast(record);
+        if (!typed) return;
+        const int32_t id = static_cast<DATABASE_RECORD&>(*typed).unique_id;
+        const T* last = last_present_record();
+        if (!last || unique_id_of(last) < id) {
+            insert_record(record, true);
+            return;
+        }
+        if (id < 1) post_zero_id();
+        TABLE_CHANGE_GUARD guard(change_lock);
+        const size_t position = upper_bound_slot(id);
+        records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(position), typed);
+        populated_ = 1;
+        if (keeps_id_index()) append_to_id_index(typed);
+        raise_highest_unique_id(id);
+        // Only the records from the insertion on have moved.
+        for (size_t slot = position; slot < records_.size(); ++slot)
+            if (T* moved = records_[slot]) static_cast<DATABASE_RECORD&>(*moved).table_index = static_cast<int32_t>(slot);
+    }
+
+    void sort_records(const RECORD_ORDER& order, bool renumber) override {
+        TABLE_CHANGE_GUARD guard(change_lock);
+        std::sort(records_.begin(), records_.end(),
+                  [&order](T* a, T* b) { return order(base_or_none(a), base_or_none(b)); });
+        if (!renumber) return;
+        for (size_t slot = 0; slot < records_.size(); ++slot)
+            if (T* record = records_[slot]) static_cast<DATABASE_RECORD&>(*record).table_index = static_cast<int32_t>(slot);
+    }
+
+    void shrink_records() override {
+        TABLE_CHANGE_GUARD guard(change_lock);
+        records_.shrink_to_fit();
     }
 
     DATABASE_RECORD* get_record(int32_t index) const override {
@@ -69,6 +109,7 @@ public:
             typed = cast(record);
             if (!typed) return;
         }
+        TABLE_CHANGE_GUARD guard(change_lock);
         const size_t slot = static_cast<size_t>(index);
         T* old = slot < records_.size() ? records_[slot] : nullptr;
 
@@ -140,6 +181,7 @@ public:
     }
 
     void reset() override {
+        TABLE_CHANGE_GUARD guard(change_lock);
         destroy_records();
         active_.clear();
         id_index_.clear();
@@ -165,6 +207,7 @@ public:
     // Closes the empty slots; moved records get their new index and every
     // remaining record an entry old index -> new index in the index map.
     void compact_records() {
+        TABLE_CHANGE_GUARD guard(change_lock);
         size_t kept = 0;
         for (size_t slot = 0; slot < records_.size(); ++slot) {
             T* record = records_[slot];
@@ -183,6 +226,7 @@ public:
     // Destroys the record of a slot and closes the slot; later records keep
     // their table index until the caller renumbers. Out of range: nothing.
     void erase_record_at(int32_t index) {
+        TABLE_CHANGE_GUARD guard(change_lock);
         if (index < 0 || static_cast<size_t>(index) >= records_.size()) return;
         if (T* record = records_[static_cast<size_t>(index)]) remove_from_id_index(record);
         erase_records(records_, static_cast<size_t>(index), static_cast<size_t>(index) + 1);
@@ -209,10 +253,41 @@ public:
     const RECORD_VECTOR& id_index() const { return id_index_; }
     bool is_id_index_unsorted() const { return id_index_unsorted_; }
     // Room for `count` slots (the person table reserves 165,000).
-    void reserve(size_t count) { records_.reserve(count); }
+    void reserve(size_t count) {
+        TABLE_CHANGE_GUARD guard(change_lock);
+        records_.reserve(count);
+    }
+    size_t capacity() const { return records_.capacity(); }
 
 private:
     static DATABASE_RECORD* base_or_none(T* record) { return record ? static_cast<DATABASE_RECORD*>(record) : nullptr; }
+    static void post_zero_id() { host().add_comp_error(vhcore::STRING("adding 0 unique id record"), true, 0); }
+
+    const T* last_present_record() const {
+        for (auto slot = records_.rbegin(); slot != records_.rend(); ++slot)
+            if (*slot) return *slot;
+        return nullptr;
+    }
+
+    // The first slot whose record has a unique id above `id` (the slots are
+    // in unique-id order; empty slots are stepped over).
+    size_t upper_bound_slot(int32_t id) const {
+        size_t low = 0;
+        size_t high = records_.size();
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            size_t probe = middle;
+            while (probe < high && !records_[probe]) ++probe;
+            if (probe == high) {
+                high = middle;
+            } else if (unique_id_of(records_[probe]) <= id) {
+                low = probe + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
+    }
     static int32_t unique_id_of(const T* record) { return static_cast<const DATABASE_RECORD&>(*record).unique_id; }
 
     void destroy_records() {

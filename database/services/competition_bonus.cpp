@@ -23,7 +23,7 @@ constexpr vhcore::FOUR_CHAR_CODE PROPERTY_CODES[] = {
 };
 
 DATABASE_TABLE_BASE* comp_table() {
-    const DATABASE* database = DATABASE::get_instance_pointer();
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
     return database ? database->get_table(RECORD_TYPE_COMP) : nullptr;
 }
 

@@ -147,7 +147,7 @@ bool SEARCH_THREAD::accepts(const DATABASE_RECORD& record, bool second_pass) con
 }
 
 void SEARCH_THREAD::search_kind(uint8_t kind, bool counting, bool second_pass) {
-    const DATABASE* database = DATABASE::get_instance_pointer();
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
     if (!database) return;
     const int32_t type = kind == SEARCH_RECORD_TYPE ? request_.record_type : KIND_RECORD_TYPES[kind];
     DATABASE_TABLE_BASE* table = database->get_table(type);

@@ -1,5 +1,6 @@
 #include "database/services/sorted_record_lists.h"
 
+#include "database/records/comp_records.h"
 #include "generic/core/unicode.h"
 #include "generic/object/property_record.h"
 
@@ -13,6 +14,11 @@ vhapplication::VERSION_NUMBER version_of(const vhcore::TYPED_VALUE& description)
     vhapplication::VERSION_NUMBER version;
     version.parse(description.get_record().get(VERSION_CODE).get_string());
     return version;
+}
+
+int32_t id_of(const RECORD_FIELD& field) {
+    const DATABASE_RECORD* record = field.get();
+    return record ? record->unique_id : -1;
 }
 
 }  // namespace
@@ -47,6 +53,22 @@ bool fixture_name_key_before(const FIXTURE_NAME_KEY* a, const FIXTURE_NAME_KEY* 
     for (size_t n = 0; n < a->size(); ++n)
         if ((*a)[n] != (*b)[n]) return (*a)[n] < (*b)[n];
     return false;
+}
+
+FIXTURE_NAME_KEY get_fixture_name_key(const FIXTURE_NAME& name) {
+    return {id_of(name.comp), id_of(name.stage_names[0]), id_of(name.stage_names[1]), id_of(name.stage_names[2]),
+            id_of(name.linked_comp)};
+}
+
+bool compare_fixture_name_keys(const FIXTURE_NAME* a, const FIXTURE_NAME* b) {
+    if (!a || !b) return a && !b;
+    const FIXTURE_NAME_KEY key_a = get_fixture_name_key(*a);
+    const FIXTURE_NAME_KEY key_b = get_fixture_name_key(*b);
+    return fixture_name_key_before(&key_a, &key_b);
+}
+
+void sort_fixture_name_index(FIXTURE_NAME** first, FIXTURE_NAME** last) {
+    sort_fixture_name_index(first, last, [](const FIXTURE_NAME* name) { return get_fixture_name_key(*name); });
 }
 
 }  // namespace db

@@ -14,6 +14,8 @@
 
 namespace db {
 
+class FIXTURE_NAME;
+
 // ---- candidates of the required-records selection
 
 // The highest keep score first (10000 marks a person always kept).
@@ -71,5 +73,12 @@ void sort_fixture_name_index(ITERATOR first, ITERATOR last, KEY_OF key_of) {
         return fixture_name_key_before(&key_a, &key_b);
     });
 }
+
+// The key of a fixture name record: its competition, its three stage names
+// and its linked competition.
+FIXTURE_NAME_KEY get_fixture_name_key(const FIXTURE_NAME& name);
+// The same order on the records; a null record after every record.
+bool compare_fixture_name_keys(const FIXTURE_NAME* a, const FIXTURE_NAME* b);
+void sort_fixture_name_index(FIXTURE_NAME** first, FIXTURE_NAME** last);
 
 }  // namespace db

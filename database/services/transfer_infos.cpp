@@ -30,7 +30,7 @@ constexpr uint16_t BONUS_RULES_VERSION = 1474;
 constexpr int32_t BONUS_NATION_ID = 791;
 
 DATABASE_TABLE_BASE* table_of(int32_t type) {
-    const DATABASE* database = DATABASE::get_instance_pointer();
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
     return database ? database->get_table(type) : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "database/database/helper_stand_ins.h"
 #include "database/jobs/job.h"
 #include "database/match_shared/distance_translatable.h"
 #include "database/match_shared/formations.h"
@@ -39,6 +40,9 @@ void register_database_types() {
     // side answers from detached values.
     if (!vhmatchshared::get_match_database_helper()) vhmatchshared::install_match_hooks({}, nullptr);
     register_record_classes();
+    // Every database helper class (family 'dbhl') a database sets up, as a
+    // headless stand-in until a higher layer registers its own.
+    register_database_helper_stand_ins();
     // Match texts get the database's translatables in place of the match
     // side's plain ones; the record classes install their formatter families
     // with it as they come.

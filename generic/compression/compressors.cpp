@@ -10,6 +10,7 @@
 #include <zstd.h>
 
 #include "generic/compression/zlib_memory_pool.h"
+#include "generic/compression/zstd_contexts.h"
 
 namespace vhcompression {
 
@@ -162,12 +163,12 @@ bool LZ4_COMPRESSOR::compress_block(const uint8_t* input, size_t length, uint8_t
 }
 
 ZSTD_COMPRESSOR::ZSTD_COMPRESSOR(int32_t compression_level) : level(compression_level) {}
-ZSTD_COMPRESSOR::~ZSTD_COMPRESSOR() { ZSTD_freeCCtx(context); }
+ZSTD_COMPRESSOR::~ZSTD_COMPRESSOR() { return_compression_context(context); }
 
 size_t ZSTD_COMPRESSOR::block_bound(size_t n) { return ZSTD_COMPRESSBOUND(n) + 4; }
 
 bool ZSTD_COMPRESSOR::compress_block(const uint8_t* input, size_t length, uint8_t* output, size_t& output_size) {
-    if (!context) context = ZSTD_createCCtx();
+    if (!context) context = borrow_compression_context();
     if (!context) return false;
     const size_t made = ZSTD_compressCCtx(context, output, output_size, input, length, level);
     if (ZSTD_isError(made) || made == 0) return false;
@@ -272,7 +273,7 @@ int32_t LZ4_UNCOMPRESSOR::uncompress_block(const uint8_t* body, size_t size) {
     return 0;
 }
 
-ZSTD_UNCOMPRESSOR::~ZSTD_UNCOMPRESSOR() { ZSTD_freeDCtx(context); }
+ZSTD_UNCOMPRESSOR::~ZSTD_UNCOMPRESSOR() { return_decompression_context(context); }
 
 int32_t ZSTD_UNCOMPRESSOR::uncompress_block(const uint8_t* body, size_t size) {
     ZSTD_frameHeader header;
@@ -284,7 +285,7 @@ int32_t ZSTD_UNCOMPRESSOR::uncompress_block(const uint8_t* body, size_t size) {
     if (!announced_size_allowed(content)) return 1;
     // Exactly one frame per block.
     if (ZSTD_findFrameCompressedSize(body, size) != size) return 1;
-    if (!context) context = ZSTD_createDCtx();
+    if (!context) context = borrow_decompression_context();
     if (!context) return 1;
     bool direct = false;
     uint8_t* out = place_output(static_cast<size_t>(content), direct);

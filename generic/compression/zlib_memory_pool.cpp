@@ -1,6 +1,8 @@
 #include "generic/compression/zlib_memory_pool.h"
 
+#include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "generic/memory/allocation.h"
@@ -27,7 +29,10 @@ uintptr_t align_up(uintptr_t address, uint64_t flags) {
 struct ZLIB_MEMORY_POOL::STATE {
     mutable std::mutex lock;
     std::vector<POOL_BLOCK> blocks;  // every block ever handed out
-    std::vector<size_t> free_list;   // indices into blocks, oldest first
+    // Free blocks by size; blocks of one size oldest first.
+    std::multimap<size_t, size_t> free_blocks;
+    // Blocks handed out, by the address the user holds.
+    std::unordered_map<void*, size_t> in_use;
 };
 
 ZLIB_MEMORY_POOL::ZLIB_MEMORY_POOL() : state(new STATE()) {}
@@ -46,34 +51,43 @@ void* ZLIB_MEMORY_POOL::allocate(size_t size, uint64_t flags, size_t* actual_siz
         return vhcore::allocate_memory(size, flags);
     }
     std::lock_guard<std::mutex> guard(state->lock);
-    size_t best = SIZE_MAX;  // position in the free list
-    size_t best_distance = SIZE_MAX;
-    for (size_t i = 0; i < state->free_list.size(); ++i) {
-        const POOL_BLOCK& block = state->blocks[state->free_list[i]];
+    // The nearest block that holds the request: the smallest size that fits;
+    // of several blocks of that size, the newest of the request's flags, else
+    // the oldest. An exact request fits only a block whose room from the
+    // aligned address is the size, so it looks no further than one alignment.
+    const uint64_t alignment = vhcore::allocation_alignment(flags);
+    const size_t exact_limit = size + (alignment > 1 ? static_cast<size_t>(alignment) : 1);
+    auto best = state->free_blocks.end();
+    size_t best_size = SIZE_MAX;
+    for (auto it = state->free_blocks.lower_bound(size); it != state->free_blocks.end(); ++it) {
+        if (it->first > best_size || (exact && it->first >= exact_limit)) break;
+        const POOL_BLOCK& block = state->blocks[it->second];
         // The address handed out moves up to the request's alignment; the
         // block must still hold the whole request from there.
         const uintptr_t start = reinterpret_cast<uintptr_t>(block.address);
         const size_t skipped = block.flags == flags ? 0 : align_up(start, flags) - start;
         if (block.size < skipped || block.size - skipped < size) continue;
         if (exact && block.size - skipped != size) continue;
-        const size_t distance = block.size - size;
-        if (distance < best_distance || (distance == best_distance && block.flags == flags)) {
-            best = i;
-            best_distance = distance;
+        if (best == state->free_blocks.end() || block.flags == flags) {
+            best = it;
+            best_size = it->first;
         }
     }
-    if (best != SIZE_MAX) {
-        POOL_BLOCK& block = state->blocks[state->free_list[best]];
-        state->free_list.erase(state->free_list.begin() + static_cast<std::ptrdiff_t>(best));
+    if (best != state->free_blocks.end()) {
+        const size_t index = best->second;
+        state->free_blocks.erase(best);
+        POOL_BLOCK& block = state->blocks[index];
         const uintptr_t start = reinterpret_cast<uintptr_t>(block.address);
         const uintptr_t user = block.flags == flags ? start : align_up(start, flags);
         block.user = reinterpret_cast<void*>(user);
+        state->in_use.emplace(block.user, index);
         if (actual_size) *actual_size = block.size - (user - start);
         if (flags & vhcore::ALLOCATION_ZERO_FILL) vhcore::zero_memory(block.user, size);
         return block.user;
     }
     void* address = vhcore::allocate_memory(size, flags);
     state->blocks.push_back(POOL_BLOCK{address, size, flags, address});
+    state->in_use.emplace(address, state->blocks.size() - 1);
     if (actual_size) *actual_size = size;
     return address;
 }
@@ -82,11 +96,12 @@ void ZLIB_MEMORY_POOL::release(void* address, uint64_t flags) {
     if (!address) return;
     if (!vhcore::pools_use_system_allocator) {
         std::lock_guard<std::mutex> guard(state->lock);
-        for (size_t i = 0; i < state->blocks.size(); ++i) {
-            POOL_BLOCK& block = state->blocks[i];
-            if (block.user != address) continue;
+        const auto found = state->in_use.find(address);
+        if (found != state->in_use.end()) {
+            POOL_BLOCK& block = state->blocks[found->second];
             block.user = nullptr;
-            state->free_list.push_back(i);
+            state->free_blocks.emplace(block.size, found->second);
+            state->in_use.erase(found);
             return;
         }
     }
@@ -100,7 +115,7 @@ size_t ZLIB_MEMORY_POOL::get_block_count() const {
 
 size_t ZLIB_MEMORY_POOL::get_free_count() const {
     std::lock_guard<std::mutex> guard(state->lock);
-    return state->free_list.size();
+    return state->free_blocks.size();
 }
 
 void* zlib_alloc(void*, unsigned items, unsigned size) {

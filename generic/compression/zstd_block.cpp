@@ -4,6 +4,8 @@
 
 #include <zstd.h>
 
+#include "generic/compression/zstd_contexts.h"
+
 namespace vhcompression {
 
 namespace {
@@ -12,8 +14,8 @@ namespace {
 constexpr size_t OUTPUT_STEP = size_t{1} << 20;
 
 struct DECOMPRESSION_CONTEXT {
-    ZSTD_DCtx* context = ZSTD_createDCtx();
-    ~DECOMPRESSION_CONTEXT() { ZSTD_freeDCtx(context); }
+    ZSTD_DCtx* context = borrow_decompression_context();
+    ~DECOMPRESSION_CONTEXT() { return_decompression_context(context); }
 };
 
 bool uncompress_frame(ZSTD_DCtx* context, const uint8_t* frame, size_t frame_length, size_t limit, BLOCK_BYTES& out) {
@@ -49,7 +51,10 @@ bool compress_zstd_block(const void* source, size_t length, int level, BLOCK_BYT
     if (ZSTD_isError(bound) || bound > UINT32_MAX) return false;
     const size_t old_size = out.size();
     out.resize(old_size + 4 + bound);
-    const size_t frame = ZSTD_compress(out.data() + old_size + 4, bound, source, length, level);
+    ZSTD_CCtx* context = borrow_compression_context();
+    const size_t frame = context ? ZSTD_compressCCtx(context, out.data() + old_size + 4, bound, source, length, level)
+                                 : ZSTD_compress(out.data() + old_size + 4, bound, source, length, level);
+    return_compression_context(context);
     if (ZSTD_isError(frame)) {
         out.resize(old_size);
         return false;

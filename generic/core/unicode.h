@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <unicode/uversion.h>
 
@@ -121,6 +122,10 @@ bool utf8_equals_ignore_case(const char* a, int32_t length_a, const char* b, int
 // The ASCII part alone: 1 equal, 0 different, -1 when a byte of either text
 // is neither printable ASCII nor white space (then only ICU can tell).
 int32_t ascii_equals_ignore_case(const char* a, int32_t length_a, const char* b, int32_t length_b);
+// A key of a text for hash look-ups ignoring case: two texts have equal keys
+// exactly when compare_utf8_ignore_case (root collator) finds them equal.
+// Keys made before and after the collator exists differ in their first byte.
+std::string utf8_ignore_case_key(const char* text, int32_t length = -1);
 
 // ---------------------------------------------------------------------------
 // Hashing over FarmHash (seed 0: the unseeded hash).

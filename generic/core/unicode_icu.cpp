@@ -279,6 +279,31 @@ int32_t compare_utf8_ignore_case(const char* a, const char* b, int32_t max_lengt
     return from_utf8(a, length_a).caseCompare(from_utf8(b, length_b), U_FOLD_CASE_DEFAULT);
 }
 
+std::string utf8_ignore_case_key(const char* text, int32_t length) {
+    resolve(text, length);
+    std::string key;
+    if (icu::Collator* collator = g_state.root_collator_ignore_case.load(std::memory_order_acquire)) {
+        // Sort keys compare as the collator compares.
+        const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text, length));
+        uint8_t buffer[256];
+        const int32_t size = collator->getSortKey(unicode, buffer, static_cast<int32_t>(sizeof buffer));
+        key.push_back('C');
+        if (size <= static_cast<int32_t>(sizeof buffer)) {
+            key.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
+        } else {
+            key.resize(1 + static_cast<size_t>(size));
+            collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data() + 1), size);
+        }
+        return key;
+    }
+    // Without a collator the comparison is caseCompare: equal folded texts.
+    icu::UnicodeString folded = from_utf8(text, length);
+    folded.foldCase(U_FOLD_CASE_DEFAULT);
+    key.push_back('F');
+    folded.toUTF8String(key);
+    return key;
+}
+
 bool c_string_equals(const char* a, const char* b) {
     if (a == b) return true;
     if (!a || !b) return false;

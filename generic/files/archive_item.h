@@ -15,6 +15,8 @@
 // '.efa' archives are obfuscation, not protection: the key of each entry is
 // stored beside it.
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "generic/core/reference_counted.h"
@@ -173,9 +175,22 @@ public:
                  vhcore::SYMBOL item_type);
 
 private:
+    struct CHILD_INDEX;
+
     void append_path(vhcore::STRING& path) const;
     void clear_children();
     bool detach_from_parent();
+    // The children listed again: the index is rebuilt at the next look-up.
+    void forget_child_index() const;
+    // After a child was appended to its list.
+    void index_new_child(const ARCHIVE_ITEM* child) const;
+    const ARCHIVE_ITEM* find_child(const vhcore::STRING& child_name, vhcore::SYMBOL child_type) const;
+
+    // Children by name ignoring case and by type, made on the first look-up
+    // in a folder of more than a few entries; look-ups may come from any
+    // thread that reads the archive.
+    mutable std::mutex index_lock_;
+    mutable std::unique_ptr<CHILD_INDEX> index_;
 };
 
 // True when `name` can be one component of a path: not empty, not "." or

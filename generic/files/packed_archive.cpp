@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "generic/compression/compression_stream.h"
@@ -637,6 +639,7 @@ FILE_ITEM_REFERENCE ARCHIVE_ITEM::get_parent() const {
 
 bool ARCHIVE_ITEM::detach_from_parent() {
     if (!parent) return false;
+    parent->forget_child_index();
     std::vector<ARCHIVE_ITEM_REFERENCE>& list = is_folder() ? parent->folders : parent->files;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == this) {
@@ -650,6 +653,7 @@ bool ARCHIVE_ITEM::detach_from_parent() {
 }
 
 void ARCHIVE_ITEM::clear_children() {
+    forget_child_index();
     std::vector<ARCHIVE_ITEM_REFERENCE> gone;
     gone.swap(files);
     for (const ARCHIVE_ITEM_REFERENCE& child : gone) child->parent = nullptr;
@@ -669,6 +673,7 @@ int32_t ARCHIVE_ITEM::rename(const STRING& new_name, SYMBOL new_type) {
     if (!is_valid_entry(next_name, next_type)) return 1;
     name = next_name;
     type = next_type;
+    if (parent) parent->forget_child_index();
     return 0;
 }
 
@@ -692,6 +697,7 @@ int32_t ARCHIVE_ITEM::move_to(const STRING& new_name, SYMBOL new_type, FILE_ITEM
     type = next_type;
     parent = target;
     (is_folder() ? target->folders : target->files).push_back(keep);
+    target->index_new_child(this);
     return 0;
 }
 
@@ -792,15 +798,185 @@ bool ARCHIVE_ITEM::child_exists(const STRING& child_name, SYMBOL child_type) con
     return static_cast<bool>(get_child(child_name, child_type));
 }
 
+// The child index. Names of printable ASCII only (nearly all) are keyed by
+// their lower-case form: between two such names that is exactly the
+// collation's verdict (case is all it ignores there). Any other name may
+// equal a plain one under the collation (full-width letters, ignorable
+// characters), so those are kept aside and compared one by one, and a look-up
+// of such a name goes through keys made by the collation itself.
+struct ARCHIVE_ITEM::CHILD_INDEX {
+    struct PLACE {
+        const ARCHIVE_ITEM* item;
+        size_t position;  // in its list
+    };
+    struct SLOT {
+        uint64_t hash;
+        const ARCHIVE_ITEM* item;  // null: empty
+        size_t position;
+    };
+
+    static bool is_plain(std::string_view name) {
+        for (const char c : name) {
+            if (c < 0x20 || c > 0x7E) return false;
+        }
+        return true;
+    }
+    static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+    // FNV-1a over the type's identity and the lower-case name.
+    static uint64_t plain_hash(std::string_view name, SYMBOL type) {
+        uint64_t hash = 14695981039346656037ull ^ std::bit_cast<uint64_t>(type);
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+        return hash;
+    }
+    static bool plain_equal(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (lower(a[i]) != lower(b[i])) return false;
+        }
+        return true;
+    }
+    static std::string collated_key(const STRING& name, SYMBOL type) {
+        const uint64_t bits = std::bit_cast<uint64_t>(type);
+        return std::string(reinterpret_cast<const char*>(&bits), sizeof bits) +
+               utf8_ignore_case_key(name.c_str(), name.length());
+    }
+
+    CHILD_INDEX(const std::vector<ARCHIVE_ITEM_REFERENCE>& file_list,
+                const std::vector<ARCHIVE_ITEM_REFERENCE>& folder_list)
+        : files(&file_list), folders(&folder_list) {
+        rebuild();
+    }
+
+    void rebuild() {
+        file_count = files->size();
+        folder_count = folders->size();
+        size_t slots = 16;
+        while (slots < 2 * (file_count + folder_count)) slots *= 2;
+        table.assign(slots, SLOT{0, nullptr, 0});
+        plain_count = 0;
+        odd_files.clear();
+        odd_folders.clear();
+        collated_mode = 0;
+        collated.clear();
+        for (const auto* list : {files, folders}) {
+            for (size_t i = 0; i < list->size(); ++i) enter((*list)[i].get(), i, list == folders);
+        }
+    }
+
+    void enter(const ARCHIVE_ITEM* child, size_t position, bool folder) {
+        if (is_plain(child->name.view())) {
+            SLOT& slot = find_slot(child->name.view(), child->type);
+            if (!slot.item) ++plain_count;
+            slot = SLOT{plain_hash(child->name.view(), child->type), child, position};  // the last one stays
+        } else {
+            (folder ? odd_folders : odd_files).push_back(PLACE{child, position});
+        }
+        if (collated_mode) collated[collated_key(child->name, child->type)] = child;
+    }
+
+    // A child just appended to its list (the lists' other entries as the
+    // index knows them).
+    void add(const ARCHIVE_ITEM* child, bool folder) {
+        (folder ? folder_count : file_count) += 1;
+        if (2 * (plain_count + 1) > table.size()) {
+            rebuild();
+            return;
+        }
+        enter(child, (folder ? folder_count : file_count) - 1, folder);
+    }
+
+    // The slot of the plain name's entry, or the empty slot where it goes.
+    SLOT& find_slot(std::string_view name, SYMBOL type) {
+        const uint64_t hash = plain_hash(name, type);
+        const size_t mask = table.size() - 1;
+        for (size_t at = static_cast<size_t>(hash) & mask;; at = (at + 1) & mask) {
+            SLOT& slot = table[at];
+            if (!slot.item) return slot;
+            if (slot.hash == hash && slot.item->type == type && plain_equal(slot.item->name.view(), name)) return slot;
+        }
+    }
+
+    bool is_current(const std::vector<ARCHIVE_ITEM_REFERENCE>& file_list,
+                    const std::vector<ARCHIVE_ITEM_REFERENCE>& folder_list) const {
+        return file_list.size() == file_count && folder_list.size() == folder_count;
+    }
+
+    const ARCHIVE_ITEM* find(const STRING& name, SYMBOL type, bool folder) {
+        if (is_plain(name.view())) {
+            const SLOT& slot = find_slot(name.view(), type);
+            const ARCHIVE_ITEM* found = slot.item;
+            for (const PLACE& odd : folder ? odd_folders : odd_files) {
+                if ((found && odd.position < slot.position) || odd.item->type != type) continue;
+                if (names_equal(odd.item->name, name)) found = odd.item;
+            }
+            return found;
+        }
+        const std::string probe = collated_key(name, type);
+        const char mode = probe[sizeof(uint64_t)];
+        if (collated_mode != mode) {
+            collated.clear();
+            collated_mode = mode;
+            for (const auto* list : {files, folders}) {
+                for (const ARCHIVE_ITEM_REFERENCE& child : *list) collated[collated_key(child->name, child->type)] = child.get();
+            }
+        }
+        const auto at = collated.find(probe);
+        if (at == collated.end()) return nullptr;
+        // The collation has the last word.
+        return at->second->type == type && names_equal(at->second->name, name) ? at->second : nullptr;
+    }
+
+    const std::vector<ARCHIVE_ITEM_REFERENCE>* files;
+    const std::vector<ARCHIVE_ITEM_REFERENCE>* folders;
+    size_t file_count = 0;
+    size_t folder_count = 0;
+    // Open addressing over the plain names, at most half full.
+    std::vector<SLOT> table;
+    size_t plain_count = 0;
+    std::vector<PLACE> odd_files;
+    std::vector<PLACE> odd_folders;
+    // Made on the first look-up of a name that is not plain.
+    char collated_mode = 0;
+    std::unordered_map<std::string, const ARCHIVE_ITEM*> collated;
+};
+
+void ARCHIVE_ITEM::forget_child_index() const {
+    std::lock_guard<std::mutex> lock(index_lock_);
+    index_.reset();
+}
+
+void ARCHIVE_ITEM::index_new_child(const ARCHIVE_ITEM* child) const {
+    std::lock_guard<std::mutex> lock(index_lock_);
+    if (!index_) return;
+    const bool folder = child->is_folder();
+    // Only an index that knew every earlier entry can take one more.
+    if (index_->file_count + (folder ? 0 : 1) != files.size() || index_->folder_count + (folder ? 1 : 0) != folders.size()) {
+        index_.reset();
+        return;
+    }
+    index_->add(child, folder);
+}
+
+const ARCHIVE_ITEM* ARCHIVE_ITEM::find_child(const STRING& child_name, SYMBOL child_type) const {
+    const bool folder = child_type == file_item_constants().folder_type;
+    const std::vector<ARCHIVE_ITEM_REFERENCE>& list = folder ? folders : files;
+    // A few entries are quicker compared one by one.
+    constexpr size_t kIndexFrom = 4;
+    if (list.size() <= kIndexFrom) {
+        const ARCHIVE_ITEM* found = nullptr;
+        for (const ARCHIVE_ITEM_REFERENCE& child : list) {
+            if (child->type == child_type && names_equal(child->name, child_name)) found = child.get();
+        }
+        return found;
+    }
+    std::lock_guard<std::mutex> lock(index_lock_);
+    if (!index_ || !index_->is_current(files, folders)) index_ = std::make_unique<CHILD_INDEX>(files, folders);
+    return index_->find(child_name, child_type, folder);
+}
+
 FILE_ITEM_REFERENCE ARCHIVE_ITEM::get_child(const STRING& child_name, SYMBOL child_type) const {
     if (!is_folder()) return FILE_ITEM_REFERENCE();
-    const std::vector<ARCHIVE_ITEM_REFERENCE>& list =
-        child_type == file_item_constants().folder_type ? folders : files;
-    const ARCHIVE_ITEM* found = nullptr;
-    for (const ARCHIVE_ITEM_REFERENCE& child : list) {
-        if (child->type == child_type && names_equal(child->name, child_name)) found = child.get();
-    }
-    return FILE_ITEM_REFERENCE(const_cast<ARCHIVE_ITEM*>(found));
+    return FILE_ITEM_REFERENCE(const_cast<ARCHIVE_ITEM*>(find_child(child_name, child_type)));
 }
 
 int32_t ARCHIVE_ITEM::list_children(const STRING& pattern, SYMBOL filter, FOLDER_LISTING_REFERENCE& listing,
@@ -837,6 +1013,7 @@ FILE_ITEM_REFERENCE ARCHIVE_ITEM::create_child(const STRING& child_name, SYMBOL 
     ARCHIVE_ITEM_REFERENCE child(new ARCHIVE_ITEM(archive, child_name, child_type));
     child->parent = this;
     (child->is_folder() ? folders : files).push_back(child);
+    index_new_child(child.get());
     return FILE_ITEM_REFERENCE(child.get());
 }
 

@@ -1,6 +1,7 @@
 #include "generic/json/binary_json.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "generic/streams/stream_reading.h"
@@ -54,7 +55,22 @@ bool read_string(JSON_VALUE& value, INPUT_STREAM& stream, uint32_t length) {
     return true;
 }
 
-const char* read_member_name(INPUT_STREAM& stream) {
+// Member names repeat from object to object: the names interned lately are
+// kept by a hash of their text, so most take no lock on the shared table.
+struct NAMES_SEEN {
+    static constexpr size_t SLOTS = 512;
+    const char* slots[SLOTS] = {};
+
+    const char* intern(const char* text, size_t length) {
+        uint32_t hash = 2166136261u;
+        for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+        const char*& seen = slots[hash % SLOTS];
+        if (!seen || std::strncmp(seen, text, length + 1) != 0) seen = json_intern_name(text);
+        return seen;
+    }
+};
+
+const char* read_member_name(INPUT_STREAM& stream, NAMES_SEEN& names) {
     uint8_t short_length = 0;
     if (read_uint8(stream, short_length) != STREAM_STATUS_GOOD) return nullptr;
     uint32_t length = short_length;
@@ -66,14 +82,24 @@ const char* read_member_name(INPUT_STREAM& stream) {
         read_uint32(stream, length);
     }
     if (!stream.is_good()) return nullptr;
+    // Short names are read onto the stack; the name ends at a zero byte.
+    if (length < 254) {
+        char text[256];
+        if (stream.read(text, length) != length) {
+            if (stream.is_good()) stream.status = STREAM_STATUS_SHORT_READ;
+            return nullptr;
+        }
+        text[length] = 0;
+        return names.intern(text, std::strlen(text));
+    }
     std::string name;
     if (!read_sized_bytes(stream, length, name)) return nullptr;
-    return json_intern_name(name.c_str());
+    return names.intern(name.c_str(), std::strlen(name.c_str()));
 }
 
 float small_real(uint32_t small) { return small == 2 ? 0.5f : small == 3 ? 1.0f : 0.0f; }
 
-bool read_item(JSON_VALUE& value, INPUT_STREAM& stream, int32_t depth) {
+bool read_item(JSON_VALUE& value, INPUT_STREAM& stream, int32_t depth, NAMES_SEEN& names) {
     value.destroy();
     uint8_t tag = 0;
     if (read_uint8(stream, tag) != STREAM_STATUS_GOOD) return false;
@@ -137,7 +163,7 @@ bool read_item(JSON_VALUE& value, INPUT_STREAM& stream, int32_t depth) {
         JSON_ELEMENTS& elements = *value.get_array();
         for (uint32_t i = 0; i < count; ++i) {
             elements.emplace_back();
-            if (!read_item(elements.back(), stream, depth + 1)) return false;
+            if (!read_item(elements.back(), stream, depth + 1, names)) return false;
         }
         break;
     }
@@ -153,11 +179,11 @@ bool read_item(JSON_VALUE& value, INPUT_STREAM& stream, int32_t depth) {
         value.make_object(capacity);
         JSON_OBJECT::MEMBERS& members = value.get_object()->members;
         for (uint32_t i = 0; i < count; ++i) {
-            const char* name = read_member_name(stream);
+            const char* name = read_member_name(stream, names);
             if (!name) return false;
             // Kept in the order of the data, which is written sorted.
             members.push_back(JSON_OBJECT::MEMBER{name, JSON_VALUE()});
-            if (!read_item(members.back().value, stream, depth + 1)) return false;
+            if (!read_item(members.back().value, stream, depth + 1, names)) return false;
         }
         break;
     }
@@ -170,6 +196,9 @@ bool read_item(JSON_VALUE& value, INPUT_STREAM& stream, int32_t depth) {
 
 }  // namespace
 
-bool read_binary_json(JSON_VALUE& value, INPUT_STREAM& stream) { return read_item(value, stream, 0); }
+bool read_binary_json(JSON_VALUE& value, INPUT_STREAM& stream) {
+    NAMES_SEEN names;
+    return read_item(value, stream, 0, names);
+}
 
 }  // namespace vhcore

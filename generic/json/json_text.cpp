@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "generic/files/file_item.h"
@@ -60,45 +62,104 @@ int64_t decimal_order(std::string_view text) {
     return order;
 }
 
-// Hands the reader's events to the document, turns each number's text into
-// the narrowest kind that holds it, and refuses nesting deeper than the
-// limit, so the reader's recursion stays bounded.
-class DOCUMENT_HANDLER {
+// Builds the values straight from the reader's events, without a document
+// in between. Finished values wait on a stack until their array or object
+// ends and then move into it in one piece; an object's members are sorted
+// once, at its end. Numbers arrive as their text and become the narrowest
+// kind that holds them; nesting deeper than the limit is refused, so the
+// reader's recursion stays bounded.
+class TREE_BUILDER {
 public:
-    explicit DOCUMENT_HANDLER(rapidjson::Document& document) : document_(document) {}
+    TREE_BUILDER() { values_.reserve(256); }
 
-    bool Null() { return document_.Null(); }
-    bool Bool(bool b) { return document_.Bool(b); }
-    bool Int(int i) { return document_.Int(i); }
-    bool Uint(unsigned u) { return document_.Uint(u); }
-    bool Int64(int64_t i) { return document_.Int64(i); }
-    bool Uint64(uint64_t u) { return document_.Uint64(u); }
-    bool Double(double d) { return document_.Double(d); }
+    bool Null() {
+        values_.emplace_back();
+        return true;
+    }
+    bool Bool(bool b) {
+        values_.emplace_back(b);
+        return true;
+    }
+    // Only RawNumber is called (numbers are read as text); the rest keep the
+    // handler complete.
+    bool Int(int i) { return push(JSON_VALUE(int32_t{i})); }
+    bool Uint(unsigned u) { return push_unsigned(u); }
+    bool Int64(int64_t i) { return push_signed(i); }
+    bool Uint64(uint64_t u) { return push_unsigned(u); }
+    bool Double(double d) { return push(JSON_VALUE(d)); }
     bool RawNumber(const char* s, rapidjson::SizeType length, bool) { return number(std::string_view(s, length)); }
-    bool String(const char* s, rapidjson::SizeType length, bool copy) { return document_.String(s, length, copy); }
-    bool Key(const char* s, rapidjson::SizeType length, bool copy) { return document_.Key(s, length, copy); }
-    bool StartObject() { return ++depth_ <= JSON_MAXIMUM_DEPTH && document_.StartObject(); }
-    bool EndObject(rapidjson::SizeType count) { --depth_; return document_.EndObject(count); }
-    bool StartArray() { return ++depth_ <= JSON_MAXIMUM_DEPTH && document_.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { --depth_; return document_.EndArray(count); }
+    // Texts stop at their first zero character, as the rest of the system
+    // reads text (the reader ends each one with a zero).
+    bool String(const char* s, rapidjson::SizeType length, bool) {
+        values_.emplace_back();
+        values_.back().set_string(s, static_cast<int64_t>(::strnlen(s, length)));
+        return true;
+    }
+    bool Key(const char* s, rapidjson::SizeType length, bool) {
+        names_.push_back(intern(s, ::strnlen(s, length)));
+        return true;
+    }
+    bool StartObject() { return open(true); }
+    bool EndObject(rapidjson::SizeType count) { return close_object(count); }
+    bool StartArray() { return open(false); }
+    bool EndArray(rapidjson::SizeType count) { return close_array(count); }
+
+    // The root, once the reader is done.
+    JSON_VALUE& root() { return values_.front(); }
+    bool has_root() const { return values_.size() == 1; }
 
     // Set when a number was refused for being too large for a double.
     bool number_too_big = false;
 
 private:
+    struct FRAME {
+        size_t first_value;
+        size_t first_name;
+    };
+    // What the last object ended at a depth looked like: the next object
+    // there usually has the same names in the same order (an array of
+    // records), so its names and its member order come from here.
+    struct LAST_OBJECT {
+        std::vector<const char*> names;
+        // Value positions in member order; for names that are equal in
+        // member order, the first one's spelling and the last one's value.
+        std::vector<std::pair<uint32_t, uint32_t>> order;
+    };
+
+    bool push(JSON_VALUE&& value) {
+        values_.push_back(static_cast<JSON_VALUE&&>(value));
+        return true;
+    }
+    // The narrowest kind of an integer.
+    bool push_signed(int64_t n) {
+        if (n >= INT32_MIN && n <= INT32_MAX) return push(JSON_VALUE(static_cast<int32_t>(n)));
+        return push(JSON_VALUE(n));
+    }
+    bool push_unsigned(uint64_t n) {
+        if (n <= static_cast<uint64_t>(INT32_MAX)) return push(JSON_VALUE(static_cast<int32_t>(n)));
+        if (n <= UINT32_MAX) return push(JSON_VALUE(static_cast<uint32_t>(n)));
+        return push(JSON_VALUE(n));
+    }
+
     // The text is a JSON number (the reader has checked its syntax).
     bool number(std::string_view text) {
         const char* first = text.data();
         const char* last = first + text.size();
+        // Up to 18 digits always fit 64 bits: the common case, read here.
+        const bool negative = text.front() == '-';
+        if (text.size() - negative <= 18) {
+            uint64_t n = 0;
+            size_t at = negative;
+            for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) n = n * 10 + static_cast<uint64_t>(text[at] - '0');
+            if (at == text.size()) return negative ? push_signed(-static_cast<int64_t>(n)) : push_unsigned(n);
+        }
         if (text.find_first_of(".eE") == std::string_view::npos) {
-            // An integer in 64 bits keeps its kind; the value's flags tell
-            // the narrowest one.
             if (text.front() == '-') {
                 int64_t n = 0;
-                if (std::from_chars(first, last, n).ec == std::errc()) return document_.Int64(n);
+                if (std::from_chars(first, last, n).ec == std::errc()) return push_signed(n);
             } else {
                 uint64_t n = 0;
-                if (std::from_chars(first, last, n).ec == std::errc()) return document_.Uint64(n);
+                if (std::from_chars(first, last, n).ec == std::errc()) return push_unsigned(n);
             }
         }
         double d = 0.0;
@@ -112,69 +173,138 @@ private:
         } else if (result.ec != std::errc() || result.ptr != last) {
             return false;
         }
-        return document_.Double(d);
+        return push(JSON_VALUE(d));
     }
 
-    rapidjson::Document& document_;
-    int32_t depth_ = 0;
-};
-
-class TEXT_PARSER {
-public:
-    explicit TEXT_PARSER(const char* text) : stream_(text) {}
-    bool operator()(rapidjson::Document& document) {
-        DOCUMENT_HANDLER handler(document);
-        result = reader_.Parse<PARSE_FLAGS>(stream_, handler);
-        if (handler.number_too_big) result.Set(rapidjson::kParseErrorNumberTooBig, result.Offset());
-        return !result.IsError();
+    bool open(bool object) {
+        if (frames_.size() >= static_cast<size_t>(JSON_MAXIMUM_DEPTH)) return false;
+        frames_.push_back(FRAME{values_.size(), object ? names_.size() : SIZE_MAX});
+        return true;
     }
 
-    rapidjson::ParseResult result;
+    // A member name: the one at the same place in the last object of this
+    // depth when it is the same text, else the interned one (looked up here
+    // first, so the shared table's lock is taken once per new name).
+    const char* intern(const char* text, size_t length) {
+        const FRAME& frame = frames_.back();
+        const size_t position = names_.size() - frame.first_name;
+        const size_t depth = frames_.size() - 1;
+        if (depth < last_objects_.size()) {
+            const std::vector<const char*>& names = last_objects_[depth].names;
+            if (position < names.size() && std::strncmp(names[position], text, length + 1) == 0) {
+                return names[position];
+            }
+        }
+        uint32_t hash = 2166136261u;
+        for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+        const char*& seen = names_seen_[hash % NAMES_SEEN];
+        if (seen && std::strncmp(seen, text, length + 1) == 0) return seen;
+        seen = json_intern_name(text);
+        return seen;
+    }
 
-private:
-    rapidjson::StringStream stream_;
-    rapidjson::Reader reader_;
+    bool close_array(size_t count) {
+        const FRAME frame = frames_.back();
+        frames_.pop_back();
+        if (values_.size() - frame.first_value != count) return false;
+        JSON_VALUE array;
+        array.make_array(static_cast<uint32_t>(count));
+        JSON_ELEMENTS& elements = *array.get_array();
+        for (size_t i = frame.first_value; i < values_.size(); ++i) elements.push_back(static_cast<JSON_VALUE&&>(values_[i]));
+        values_.resize(frame.first_value);
+        return push(static_cast<JSON_VALUE&&>(array));
+    }
+
+    bool close_object(size_t count) {
+        const FRAME frame = frames_.back();
+        frames_.pop_back();
+        if (values_.size() - frame.first_value != count || names_.size() - frame.first_name != count) return false;
+        const size_t depth = frames_.size();
+        if (last_objects_.size() <= depth) last_objects_.resize(depth + 1);
+        LAST_OBJECT& last = last_objects_[depth];
+        const char* const* names = names_.data() + frame.first_name;
+        const bool same_names =
+            last.names.size() == count && std::equal(last.names.begin(), last.names.end(), names);
+        if (!same_names) {
+            last.names.assign(names, names + count);
+            member_order(last);
+        }
+        JSON_VALUE object;
+        object.make_object(static_cast<uint32_t>(last.order.size()));
+        JSON_OBJECT::MEMBERS& members = object.get_object()->members;
+        JSON_VALUE* values = values_.data() + frame.first_value;
+        for (const auto& [name, value] : last.order) {
+            members.push_back(JSON_OBJECT::MEMBER{names[name], static_cast<JSON_VALUE&&>(values[value])});
+        }
+        values_.resize(frame.first_value);
+        names_.resize(frame.first_name);
+        return push(static_cast<JSON_VALUE&&>(object));
+    }
+
+    // The first 16 bytes of a name as two numbers that compare as
+    // json_compare_names compares those bytes: each byte folded, taken as
+    // signed and moved up by 128; the end of the name and what follows count
+    // as zero bytes.
+    struct SORT_KEY {
+        uint64_t high = 0;
+        uint64_t low = 0;
+        bool operator<(const SORT_KEY& other) const { return high != other.high ? high < other.high : low < other.low; }
+        bool operator==(const SORT_KEY& other) const { return high == other.high && low == other.low; }
+    };
+    static SORT_KEY sort_key(const char* name) {
+        SORT_KEY key;
+        bool ended = false;
+        for (int i = 0; i < 16; ++i) {
+            int byte = 0;
+            if (!ended) {
+                byte = static_cast<signed char>(name[i]);
+                if (byte >= 'A' && byte <= 'Z') byte += 'a' - 'A';
+                ended = byte == 0;
+            }
+            uint64_t& half = i < 8 ? key.high : key.low;
+            half = half << 8 | static_cast<uint64_t>(byte + 128);
+        }
+        return key;
+    }
+
+    // Member order, as setting the members one by one in text order gives it.
+    static void member_order(LAST_OBJECT& last) {
+        const std::vector<const char*>& names = last.names;
+        // Names are mostly told apart by their keys, kept side by side; the
+        // names themselves are read again only when 16 bytes tie.
+        std::vector<SORT_KEY> keys(names.size());
+        for (size_t i = 0; i < names.size(); ++i) keys[i] = sort_key(names[i]);
+        auto compare = [&](uint32_t a, uint32_t b) {
+            if (!(keys[a] == keys[b])) return keys[a] < keys[b] ? -1 : 1;
+            return json_compare_names(names[a], names[b]);
+        };
+        std::vector<uint32_t> sorted(names.size());
+        for (uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+        bool in_order = true;
+        for (uint32_t i = 1; in_order && i < sorted.size(); ++i) in_order = compare(i - 1, i) < 0;
+        if (!in_order) {
+            std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+        }
+        last.order.clear();
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (!last.order.empty() && compare(last.order.back().first, sorted[i]) == 0) {
+                last.order.back().second = sorted[i];  // a later equal name: its value wins
+            } else {
+                last.order.emplace_back(sorted[i], sorted[i]);
+            }
+        }
+    }
+
+    std::vector<JSON_VALUE> values_;
+    std::vector<const char*> names_;
+    std::vector<FRAME> frames_;
+    std::vector<LAST_OBJECT> last_objects_;
+    // Names interned lately, by a hash of their text.
+    static constexpr size_t NAMES_SEEN = 512;
+    const char* names_seen_[NAMES_SEEN] = {};
 };
 
 }  // namespace
-
-// One node of a parsed document into values. At the root only an array or an
-// object is built, straight into the target; below it each new value is
-// appended to an array target or set under `name` in an object target.
-void convert_rapidjson_value(const rapidjson::Value& source, JSON_VALUE& target, const char* name, bool root) {
-    if (root) {
-        if (source.IsArray()) {
-            target.make_array(source.Size());
-            for (const rapidjson::Value& element : source.GetArray()) convert_rapidjson_value(element, target, nullptr, false);
-        } else if (source.IsObject()) {
-            target.make_object(source.MemberCount());
-            for (const auto& member : source.GetObject())
-                convert_rapidjson_value(member.value, target, member.name.GetString(), false);
-        }
-        return;
-    }
-    JSON_VALUE value;
-    if (source.IsArray() || source.IsObject()) {
-        convert_rapidjson_value(source, value, nullptr, true);
-    } else if (source.IsBool()) {
-        value.set_bool(source.GetBool());
-    } else if (source.IsInt()) {
-        value.set_int32(source.GetInt());
-    } else if (source.IsUint()) {
-        value.set_uint32(source.GetUint());
-    } else if (source.IsUint64()) {
-        value.set_uint64(source.GetUint64());
-    } else if (source.IsInt64()) {
-        value.set_int64(source.GetInt64());
-    } else if (source.IsNumber()) {
-        value.set_double(source.GetDouble());
-    } else if (source.IsString()) {
-        // Up to the first zero character, as the rest of the system reads text.
-        value.set_string(source.GetString());
-    }
-    if (target.is_array()) target.push_back(static_cast<JSON_VALUE&&>(value));
-    else if (target.is_object()) target.set_member(name, static_cast<JSON_VALUE&&>(value));
-}
 
 // A value as a document node for the writer. Strings and names are
 // referenced, not copied: the value must not change while it is written.
@@ -227,15 +357,32 @@ bool build_rapidjson_value(const JSON_VALUE& value, rapidjson::Value& target, ra
 
 bool parse_json_text(const char* text, JSON_VALUE* value, STRING* error_text, int32_t* error_offset) {
     if (!text || !value) return false;
-    rapidjson::Document document;
-    TEXT_PARSER parser(text);
-    document.Populate(parser);
-    if (parser.result.IsError()) {
-        if (error_text) *error_text = STRING(rapidjson::GetParseError_En(parser.result.Code()));
-        if (error_offset) *error_offset = static_cast<int32_t>(std::min<size_t>(parser.result.Offset(), INT32_MAX));
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text);
+    TREE_BUILDER builder;
+    rapidjson::ParseResult result = reader.Parse<PARSE_FLAGS>(stream, builder);
+    if (builder.number_too_big) result.Set(rapidjson::kParseErrorNumberTooBig, result.Offset());
+    if (result.IsError()) {
+        if (error_text) *error_text = STRING(rapidjson::GetParseError_En(result.Code()));
+        if (error_offset) *error_offset = static_cast<int32_t>(std::min<size_t>(result.Offset(), INT32_MAX));
         return false;
     }
-    convert_rapidjson_value(document, *value, nullptr, true);
+    if (!builder.has_root()) return !value->is_null();
+    JSON_VALUE& root = builder.root();
+    // Only an array or an object is taken, built into the target: a target
+    // that already holds one of them gains the document's elements or
+    // members.
+    if (root.is_array() || root.is_object()) {
+        if (value->is_null()) {
+            value->move_assign(root);
+        } else if (root.is_array() && value->is_array()) {
+            for (JSON_VALUE& element : *root.get_array()) value->push_back(static_cast<JSON_VALUE&&>(element));
+        } else if (root.is_object() && value->is_object()) {
+            for (JSON_OBJECT::MEMBER& member : root.get_object()->members) {
+                value->get_object()->set_member(member.name, static_cast<JSON_VALUE&&>(member.value));
+            }
+        }
+    }
     return !value->is_null();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "generic/memory/allocation.h"
@@ -50,11 +51,11 @@ void free_string(JSON_STRING* string) {
 
 constexpr size_t INITIAL_NAME_BUCKETS = 32768;
 
+// A copied text lives right after its node, so a look-up reads one block.
 struct NAME_NODE {
     const char* text;
     NAME_NODE* next;
     uint64_t hash;
-    bool owned;
 };
 
 uint64_t name_hash(const char* text) {
@@ -70,8 +71,8 @@ public:
         for (NAME_NODE* node : buckets_) {
             while (node) {
                 NAME_NODE* next = node->next;
-                if (node->owned) delete[] node->text;
-                delete node;
+                node->~NAME_NODE();
+                ::operator delete(node);
                 node = next;
             }
         }
@@ -84,15 +85,16 @@ public:
         for (NAME_NODE* node = buckets_[hash & (buckets_.size() - 1)]; node; node = node->next)
             if (node->hash == hash && std::strcmp(node->text, text) == 0) return node->text;
         if (count_ + 1 > buckets_.size()) grow();
+        const size_t length = copy ? std::strlen(text) + 1 : 0;
+        void* block = ::operator new(sizeof(NAME_NODE) + length);
         const char* stored = text;
         if (copy) {
-            const size_t length = std::strlen(text);
-            char* made = new char[length + 1];
-            std::memcpy(made, text, length + 1);
+            char* made = static_cast<char*>(block) + sizeof(NAME_NODE);
+            std::memcpy(made, text, length);
             stored = made;
         }
         NAME_NODE*& head = buckets_[hash & (buckets_.size() - 1)];
-        head = new NAME_NODE{stored, head, hash, copy};
+        head = new (block) NAME_NODE{stored, head, hash};
         ++count_;
         return stored;
     }
@@ -256,13 +258,6 @@ void JSON_VALUE::copy_from(const JSON_VALUE& other) {
     kind_ = other.kind_;
 }
 
-void JSON_VALUE::move_construct(JSON_VALUE& source) noexcept {
-    payload_ = source.payload_;
-    kind_ = source.kind_;
-    source.payload_.bits = 0;
-    source.kind_ = JSON_KIND_NULL;
-}
-
 void JSON_VALUE::assign(const JSON_VALUE& source) {
     JSON_VALUE copy(source);
     swap(copy);
@@ -281,7 +276,7 @@ void JSON_VALUE::swap(JSON_VALUE& other) noexcept {
     std::swap(kind_, other.kind_);
 }
 
-void JSON_VALUE::destroy() noexcept {
+void JSON_VALUE::destroy_owned() noexcept {
     switch (kind_) {
     case JSON_KIND_STRING:
         free_string(payload_.string);
@@ -295,8 +290,6 @@ void JSON_VALUE::destroy() noexcept {
     default:
         break;
     }
-    kind_ = JSON_KIND_NULL;
-    payload_.bits = 0;
 }
 
 void clear_json_value(JSON_VALUE& value) { value.destroy(); }

@@ -78,12 +78,22 @@ public:
     explicit JSON_VALUE(const char* text, int64_t length = -1);
 
     // ---- life
-    void move_construct(JSON_VALUE& source) noexcept;
+    void move_construct(JSON_VALUE& source) noexcept {
+        payload_ = source.payload_;
+        kind_ = source.kind_;
+        source.payload_.bits = 0;
+        source.kind_ = JSON_KIND_NULL;
+    }
     void assign(const JSON_VALUE& source);
     void move_assign(JSON_VALUE& source) noexcept;
     void swap(JSON_VALUE& other) noexcept;
     // Releases the payload; the value becomes null.
-    void destroy() noexcept;
+    void destroy() noexcept {
+        // Numbers and the like own nothing.
+        if (kind_ >= JSON_KIND_STRING) destroy_owned();
+        kind_ = JSON_KIND_NULL;
+        payload_.bits = 0;
+    }
 
     // ---- setting (the old payload is released first)
     void set_null() { destroy(); }
@@ -165,6 +175,7 @@ public:
     static const JSON_VALUE& null_value();
 
 private:
+    void destroy_owned() noexcept;
     void set_bool_payload(bool value) { kind_ = JSON_KIND_BOOL; payload_.bits = 0; payload_.b = value; }
     void copy_from(const JSON_VALUE& other);
     const JSON_VALUE& unwrapped() const;

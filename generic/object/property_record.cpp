@@ -231,6 +231,13 @@ void RECORD::add_moved(FOUR_CHAR_CODE code, TYPED_VALUE&& value) {
     append_entry(code, new_pooled_value_moved(value));
 }
 
+TYPED_VALUE& RECORD::add_null(FOUR_CHAR_CODE code) {
+    grow_for_one_more();
+    TYPED_VALUE* value = new_pooled_value();
+    append_entry(code, value);
+    return *value;
+}
+
 void RECORD::set(FOUR_CHAR_CODE code, const TYPED_VALUE& value) {
     ENTRY* e = find_entry(code);
     if (!e) {
@@ -515,6 +522,13 @@ void TYPED_LIST::push_back(const TYPED_VALUE& value) {
 void TYPED_LIST::push_back_moved(TYPED_VALUE&& value) {
     grow_for_one_more();
     items_.push_back(new_pooled_value_moved(value));
+}
+
+TYPED_VALUE& TYPED_LIST::push_back_null() {
+    grow_for_one_more();
+    TYPED_VALUE* value = new_pooled_value();
+    items_.push_back(value);
+    return *value;
 }
 
 void TYPED_LIST::insert_at(const TYPED_VALUE& value, uint32_t index) {

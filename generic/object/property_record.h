@@ -90,6 +90,9 @@ public:
     void add_moved_by_symbol(SYMBOL key, TYPED_VALUE&& value) {
         add_moved(key.get_code(), static_cast<TYPED_VALUE&&>(value));
     }
+    // Appends an entry with a null value and answers that value, to be
+    // filled in place (readers build values where they will stay).
+    TYPED_VALUE& add_null(FOUR_CHAR_CODE code);
     // Replaces the value of the first entry with the code, else appends.
     void set(FOUR_CHAR_CODE code, const TYPED_VALUE& value);
     void set_moved(FOUR_CHAR_CODE code, TYPED_VALUE&& value);
@@ -170,6 +173,8 @@ public:
 
     void push_back(const TYPED_VALUE& value);
     void push_back_moved(TYPED_VALUE&& value);
+    // Appends a null value and answers it, to be filled in place.
+    TYPED_VALUE& push_back_null();
     void insert_at(const TYPED_VALUE& value, uint32_t index);
     void insert_moved(TYPED_VALUE&& value, uint32_t index);
     // An index at or past the end first grows the list to index + 1 slots.

@@ -16,6 +16,18 @@ namespace vhcore {
 // Texts, record and list counts at or above this are refused.
 constexpr uint32_t STREAM_ELEMENT_LIMIT = 134217728;  // 2^27
 
+// The first `count` (at most 8) bytes of a buffer as a little-endian number,
+// and a number's `count` low bytes into a buffer, for code that reads or
+// writes many values in one stream call.
+inline uint64_t load_little_endian(const uint8_t* bytes, size_t count) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < count; ++i) bits |= uint64_t{bytes[i]} << (8 * i);
+    return bits;
+}
+inline void store_little_endian(uint8_t* bytes, uint64_t bits, size_t count) {
+    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
 // One write of the value's width, least significant byte first.
 template <class T>
 inline void write_little_endian(OUTPUT_STREAM& stream, T value) {

@@ -347,14 +347,22 @@ bool load_language_cache(TRANSLATION_MANAGER& manager, const INPUT_STREAM_REFERE
     CACHE_INDEX index;
     // Unknown stream sizes: the index grows only with records really read.
     index.reserve(std::min<uint32_t>(count, 65536));
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t key = 0, value = 0;
-        vhcore::read_uint32(*stream, key);
-        vhcore::read_uint32(*stream, value);
-        if (!stream->is_good()) return false;
-        const uint32_t position = value & ~CACHE_KEEP_FLAG;
-        if (position < first_block || position >= header.index_position) return false;
-        index.emplace_back(key, value);
+    // Read in large pieces: a read per number costs more than the numbers.
+    constexpr uint32_t kRecordsPerRead = 8192;
+    uint8_t records[kRecordsPerRead * 8];
+    for (uint32_t done = 0; done < count;) {
+        const uint32_t n = std::min(count - done, kRecordsPerRead);
+        const int64_t bytes = int64_t{n} * 8;
+        if (stream->read(records, bytes) != bytes || !stream->is_good()) return false;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* record = records + size_t{i} * 8;
+            const uint32_t key = static_cast<uint32_t>(vhcore::load_little_endian(record, 4));
+            const uint32_t value = static_cast<uint32_t>(vhcore::load_little_endian(record + 4, 4));
+            const uint32_t position = value & ~CACHE_KEEP_FLAG;
+            if (position < first_block || position >= header.index_position) return false;
+            index.emplace_back(key, value);
+        }
+        done += n;
     }
     CACHE_WORD_TABLE prefix, suffix;
     if (!read_cache_word_table(*stream, prefix) || !read_cache_word_table(*stream, suffix)) return false;

@@ -56,6 +56,7 @@ void TRANSLATION_CONTEXT::character_data(const vhcore::STRING& piece) {
 
 void TRANSLATION_CONTEXT::end_element(vhxml::RECORD_PARSER_CONTEXT& parent) {
     if (translation_id == -1) {
+        settle_text();
         text = remove_bracketed_comments(text);
         RECORD_PARSER_STRING_CONTEXT::end_element(parent);
         return;

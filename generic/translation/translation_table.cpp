@@ -118,10 +118,11 @@ void TRANSLATION_MANAGER::finish_table() {
         imp.table_sorted = 0;
     }
     std::vector<TRANSLATION_ROW>().swap(imp.pending);
-    if (!imp.table_sorted) {
+    // Caches list their texts in order: nothing to sort then.
+    if (!imp.table_sorted && !std::is_sorted(imp.table.begin(), imp.table.end(), row_less)) {
         std::stable_sort(imp.table.begin(), imp.table.end(), row_less);
-        imp.table_sorted = 1;
     }
+    imp.table_sorted = 1;
 }
 
 void TRANSLATION_MANAGER::set_base_stream(vhcore::INPUT_STREAM_REFERENCE& stream) {

@@ -2,8 +2,9 @@
 // vhxml::GENERIC_PARSER reads any well-formed XML document into a plain tree
 // of records, one per element (see GENERIC_ELEMENT_NODE for their form):
 // 'name', 'atrs', then 'elem' (child records) and 'text' when present.
-#include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "generic/object/generic_element_node.h"
 #include "generic/object/property_record.h"
@@ -35,7 +36,13 @@ public:
     vhcore::RECORD result;
 
 private:
-    std::deque<std::unique_ptr<GENERIC_ELEMENT_NODE>> open_elements_;  // innermost last
+    // The nodes of the open elements, innermost at open_ - 1; the ones
+    // past it wait to be used again.
+    std::vector<std::unique_ptr<GENERIC_ELEMENT_NODE>> nodes_;
+    size_t open_ = 0;
+    // The text of each open element (same places), joined here and handed
+    // to its node once: a container's text comes in one piece per child.
+    std::vector<std::string> texts_;
     vhcore::BASE_SYMBOL_MANAGER* symbols_;
 };
 

@@ -139,6 +139,24 @@ void RECORD_PARSER::start_element(const STRING& name, const ATTRIBUTES& attribut
 void RECORD_PARSER::character_data(const STRING& text) { handle_text(text); }
 void RECORD_PARSER::end_element(const STRING& name) { handle_end(name); }
 
+context_factory RECORD_PARSER::factory_of(const STRING& name) {
+    // The element names of a document come from a few shared STRINGs: their
+    // factories are remembered by the STRING's block, which the remembered
+    // copy keeps from being reused for another text.
+    if (factories_seen_ != element_handlers.size()) {
+        for (KNOWN_FACTORY& known : known_factories_) known = KNOWN_FACTORY();
+        factories_seen_ = element_handlers.size();
+    }
+    const char* handle = name.handle();
+    KNOWN_FACTORY& known = known_factories_[(reinterpret_cast<uintptr_t>(handle) >> 4) % KNOWN_FACTORY_SLOTS];
+    if (!handle || known.name.handle() != handle) {
+        const auto handler = element_handlers.find(name);
+        known.name = name;
+        known.factory = handler != element_handlers.end() ? handler->second : nullptr;
+    }
+    return known.factory;
+}
+
 void RECORD_PARSER::record_event(EVENT&& event) {
     std::vector<DEFINITION>& definitions = local_variables_[defining_variable_];
     if (definitions.empty()) return;
@@ -154,8 +172,9 @@ void RECORD_PARSER::handle_start(const STRING& name, const ATTRIBUTES& attribute
             return;
         }
         defining_variable_ = attributes.get_attribute_value("name");
-        local_variables_[defining_variable_].push_back(
-            DEFINITION{std::make_shared<std::vector<EVENT>>(), contexts_.size()});
+        std::vector<DEFINITION>& definitions = local_variables_[defining_variable_];
+        definitions.push_back(DEFINITION{std::make_shared<std::vector<EVENT>>(), contexts_.size()});
+        live_definitions_.push_back(&definitions);
         return;
     }
     if (!defining_variable_.is_empty()) {
@@ -171,9 +190,8 @@ void RECORD_PARSER::handle_start(const STRING& name, const ATTRIBUTES& attribute
     if (name == "var") {
         context = new RECORD_PARSER_LOCAL_VARIABLE_CONTEXT(attributes, *this);
     } else {
-        auto handler = element_handlers.find(name);
-        if (handler != element_handlers.end() && handler->second) {
-            context = handler->second(source_name, name, attributes, string_cache_);
+        if (const context_factory factory = factory_of(name)) {
+            context = factory(source_name, name, attributes, string_cache_);
         }
         if (!context) {
             contexts_.push_back(new RECORD_PARSER_CONTEXT(source_name, name, attributes, nullptr));
@@ -214,8 +232,9 @@ void RECORD_PARSER::handle_end(const STRING& name) {
         context->end_element(*contexts_.back());
     }
     // Recordings made inside the element that just ended go out of scope.
-    for (auto& [variable, definitions] : local_variables_) {
-        if (!definitions.empty() && definitions.back().depth > contexts_.size()) definitions.pop_back();
+    while (!live_definitions_.empty() && live_definitions_.back()->back().depth > contexts_.size()) {
+        live_definitions_.back()->pop_back();
+        live_definitions_.pop_back();
     }
     delete context;
 }

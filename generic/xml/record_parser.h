@@ -126,6 +126,9 @@ private:
     friend class RECORD_PARSER_LOCAL_VARIABLE_CONTEXT;
 
     void record_event(EVENT&& event);
+    // element_handlers' entry for the name (null when none). Entries changed
+    // in place during a document are not seen; added or removed ones are.
+    context_factory factory_of(const vhcore::STRING& name);
     void replay_variable(const vhcore::STRING& name, vhcore::FOUR_CHAR_CODE code);
     // The record parser's own handlers, never a subclass's.
     void handle_start(const vhcore::STRING& name, const ATTRIBUTES& attributes);
@@ -134,11 +137,22 @@ private:
 
     std::vector<RECORD_PARSER_CONTEXT*> contexts_;
     std::map<vhcore::STRING, std::vector<DEFINITION>, STRING_ORDER> local_variables_;
+    // The recordings in scope, oldest first: each one's list in
+    // local_variables_. Their depths never fall from first to last, so the
+    // ones an element end puts out of scope are always at the back.
+    std::vector<std::vector<DEFINITION>*> live_definitions_;
     vhcore::STRING defining_variable_;
     vhcore::GLOBAL_STRING_CACHE* string_cache_;
     vhcore::RECORD pending_comments_;
     int32_t replay_depth_ = 0;
     size_t replayed_events_ = 0;
+    struct KNOWN_FACTORY {
+        vhcore::STRING name;
+        context_factory factory = nullptr;
+    };
+    static constexpr size_t KNOWN_FACTORY_SLOTS = 64;
+    KNOWN_FACTORY known_factories_[KNOWN_FACTORY_SLOTS];
+    size_t factories_seen_ = 0;
 };
 
 }  // namespace vhxml

@@ -62,14 +62,6 @@ TYPED_VALUE narrowest_signed(int64_t number) {
     return TYPED_VALUE(static_cast<long long>(number));
 }
 
-void append_piece(STRING& text, const STRING& piece) {
-    if (text.is_empty()) {
-        text = piece;
-    } else {
-        text.append_string(piece);
-    }
-}
-
 SYMBOL symbol_of_attribute(const ATTRIBUTES& attributes, SYMBOL attribute) {
     const STRING& text = attributes.get_attribute_value(attribute);
     return text.is_empty() ? SYMBOL() : vhcore::get_symbol_manager().find_or_add(text);
@@ -114,6 +106,25 @@ bool is_permitted_folder_path(const STRING& path) {
 }  // namespace
 
 // ---- shared functions
+
+void TEXT_PIECES::add(STRING& text, const STRING& piece) {
+    if (piece.is_empty()) return;
+    if (joined_.empty()) {
+        // The usual case, one piece: shared, not copied.
+        if (text.is_empty()) {
+            text = piece;
+            return;
+        }
+        joined_.assign(text.view());
+    }
+    joined_.append(piece.view());
+}
+
+void TEXT_PIECES::settle(STRING& text) {
+    if (joined_.empty()) return;
+    text = STRING(std::string_view(joined_));
+    joined_.clear();
+}
 
 bool is_integer_form(std::string_view text) {
     if (text.empty()) return false;
@@ -252,8 +263,28 @@ RECORD_PARSER_RECORD_CONTEXT::RECORD_PARSER_RECORD_CONTEXT(const STRING& source_
 
 RECORD_PARSER_RECORD_CONTEXT::~RECORD_PARSER_RECORD_CONTEXT() = default;
 
+uint32_t RECORD_PARSER_RECORD_CONTEXT::first_index_of(FOUR_CHAR_CODE child_code) {
+    constexpr uint32_t kLinearLimit = 16;
+    const uint32_t size = record.size();
+    if (size <= kLinearLimit) return record.index_of(child_code);
+    if (size < indexed_) {
+        first_index_.clear();
+        indexed_ = 0;
+    }
+    for (; indexed_ < size; ++indexed_) first_index_.emplace(record.code_at(indexed_), indexed_);
+    const auto found = first_index_.find(child_code);
+    if (found == first_index_.end()) return vhcore::RECORD::NOT_FOUND;
+    // Entries changed in place behind the map's back: read the record again.
+    if (record.code_at(found->second) != child_code) {
+        first_index_.clear();
+        indexed_ = 0;
+        return record.index_of(child_code);
+    }
+    return found->second;
+}
+
 void RECORD_PARSER_RECORD_CONTEXT::child_value(FOUR_CHAR_CODE child_code, TYPED_VALUE& child) {
-    const uint32_t index = record.index_of(child_code);
+    const uint32_t index = first_index_of(child_code);
     if (index != vhcore::RECORD::NOT_FOUND) {
         record.value_at_for_change(index).assign_moved(child);
     } else {
@@ -298,9 +329,10 @@ RECORD_PARSER_STRING_CONTEXT::RECORD_PARSER_STRING_CONTEXT(const STRING& source_
 
 RECORD_PARSER_STRING_CONTEXT::~RECORD_PARSER_STRING_CONTEXT() = default;
 
-void RECORD_PARSER_STRING_CONTEXT::character_data(const STRING& piece) { append_piece(text, piece); }
+void RECORD_PARSER_STRING_CONTEXT::character_data(const STRING& piece) { pieces_.add(text, piece); }
 
 void RECORD_PARSER_STRING_CONTEXT::end_element(RECORD_PARSER_CONTEXT& parent) {
+    settle_text();
     text = text.trim();
     if (string_cache) text = string_cache->find_or_add(text);
     TYPED_VALUE built(text);
@@ -323,9 +355,10 @@ RECORD_PARSER_DATA_CONTEXT::RECORD_PARSER_DATA_CONTEXT(const STRING& source_name
 
 RECORD_PARSER_DATA_CONTEXT::~RECORD_PARSER_DATA_CONTEXT() = default;
 
-void RECORD_PARSER_DATA_CONTEXT::character_data(const STRING& piece) { append_piece(text, piece); }
+void RECORD_PARSER_DATA_CONTEXT::character_data(const STRING& piece) { pieces_.add(text, piece); }
 
 void RECORD_PARSER_DATA_CONTEXT::end_element(RECORD_PARSER_CONTEXT& parent) {
+    pieces_.settle(text);
     text = text.trim();
     vhcore::DATA_BUFFER buffer;
     buffer.set_from_base64(text);

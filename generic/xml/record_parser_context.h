@@ -16,6 +16,9 @@
 //
 // Every context is built with (source name, element name, attributes, string
 // cache), as a context_factory calls it.
+#include <string>
+#include <unordered_map>
+
 #include "generic/object/property_record.h"
 #include "generic/object/symbol.h"
 #include "generic/object/typed_value.h"
@@ -36,6 +39,18 @@ vhcore::RECORD& attributes_to_record(const RECORD_PARSER_CONTEXT& context, vhcor
 // optional leading '-', and at least one character besides those two.
 bool is_integer_form(std::string_view text);
 bool is_real_form(std::string_view text);
+
+// The pieces of an element's text after the first, joined into the text
+// once at the end: appending each to a STRING would copy the whole text
+// every time.
+class TEXT_PIECES {
+public:
+    void add(vhcore::STRING& text, const vhcore::STRING& piece);
+    void settle(vhcore::STRING& text);
+
+private:
+    std::string joined_;
+};
 
 class RECORD_PARSER_VALUE_CONTEXT : public RECORD_PARSER_CONTEXT {
 public:
@@ -61,6 +76,14 @@ public:
     void take_record(vhcore::RECORD& out) override;
 
     vhcore::RECORD record;
+
+private:
+    // Where the first entry of a code is, once the record is large enough
+    // for a linear search to cost more than the map (it follows `record`,
+    // re-reading it when its size changed behind its back).
+    uint32_t first_index_of(vhcore::FOUR_CHAR_CODE child_code);
+    std::unordered_map<vhcore::FOUR_CHAR_CODE, uint32_t> first_index_;
+    uint32_t indexed_ = 0;
 };
 
 class RECORD_PARSER_LIST_CONTEXT : public RECORD_PARSER_CONTEXT {
@@ -83,7 +106,15 @@ public:
     void character_data(const vhcore::STRING& piece) override;
     void end_element(RECORD_PARSER_CONTEXT& parent) override;
 
+    // The "value" attribute then the element's text; whole once settled.
     vhcore::STRING text;
+
+protected:
+    // Makes `text` whole: end_element does it first.
+    void settle_text() { pieces_.settle(text); }
+
+private:
+    TEXT_PIECES pieces_;
 };
 
 // Only the "value" attribute names the symbol; the element's text is ignored.
@@ -102,7 +133,11 @@ public:
     void character_data(const vhcore::STRING& piece) override;
     void end_element(RECORD_PARSER_CONTEXT& parent) override;
 
+    // The Base64 text, complete in end_element.
     vhcore::STRING text;
+
+private:
+    TEXT_PIECES pieces_;
 };
 
 // A file item for "path". Record files come from outside, so the item is

@@ -55,27 +55,93 @@ XML_PARSER::~XML_PARSER() {
     if (parser_) XML_ParserFree(parser_);
 }
 
+namespace {
+
+// FNV-1a, which picks a shared text's slot.
+constexpr uint32_t kHashStart = 2166136261u;
+uint32_t hash_step(uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 16777619u; }
+
+}  // namespace
+
+STRING& XML_PARSER::shared_slot(std::string_view text, uint32_t hash) {
+    STRING& slot = shared_[hash % SHARED_TEXT_SLOTS];
+    // A different text in the slot is replaced.
+    if (slot.view() != text || slot.is_empty()) slot = STRING(text.data(), static_cast<int32_t>(text.size()));
+    return slot;
+}
+
+const STRING& XML_PARSER::shared_text(std::string_view text) {
+    uint32_t hash = kHashStart;
+    for (const char c : text) hash = hash_step(hash, c);
+    return shared_slot(text, hash);
+}
+
+const STRING& XML_PARSER::shared_or_new(const char* text) {
+    // Measures and hashes in one pass; long texts are not shared.
+    uint32_t hash = kHashStart;
+    size_t length = 0;
+    for (; text[length] && length <= SHARED_TEXT_LIMIT; ++length) hash = hash_step(hash, text[length]);
+    if (length > SHARED_TEXT_LIMIT) {
+        long_text_ = STRING(text);
+        return long_text_;
+    }
+    return shared_slot(std::string_view(text, length), hash);
+}
+
+void XML_PARSER::deliver_text() {
+    if (text_.empty()) return;
+    const std::string_view text(text_);
+    bool white = text.size() <= SHARED_TEXT_LIMIT;
+    for (size_t i = 0; white && i < text.size(); ++i) {
+        const char c = text[i];
+        white = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
+    if (white) {
+        const STRING& shared = shared_text(text);
+        text_.clear();
+        character_data(shared);
+    } else {
+        const STRING piece(text);
+        text_.clear();
+        character_data(piece);
+    }
+}
+
 void XML_PARSER::on_start_element(const char* name, const char** attributes) {
+    if (stop_message_) return;
+    deliver_text();
     if (stop_message_) return;
     if (++depth_ > MAXIMUM_DEPTH) {
         stop_parsing("elements nested too deeply");
         return;
     }
-    start_element(STRING(name), ATTRIBUTES(attributes));
+    // Attribute values repeat too (ids, flags, small numbers): shared when
+    // short, like the names.
+    attributes_.clear();
+    for (const char** pair = attributes; pair && pair[0]; pair += 2) {
+        XML_ATTRIBUTE& added = attributes_.emplace_back();
+        added.name = shared_or_new(pair[0]);
+        added.value = shared_or_new(pair[1]);
+    }
+    start_element(shared_or_new(name), attributes_);
 }
 
 void XML_PARSER::on_end_element(const char* name) {
     if (stop_message_) return;
+    deliver_text();
+    if (stop_message_) return;
     --depth_;
-    end_element(STRING(name));
+    end_element(shared_or_new(name));
 }
 
 void XML_PARSER::on_character_data(const char* text, int length) {
-    if (stop_message_) return;
-    character_data(STRING(text, length));
+    if (stop_message_ || length <= 0) return;
+    text_.append(text, static_cast<size_t>(length));
 }
 
 void XML_PARSER::on_comment(const char* text) {
+    if (stop_message_) return;
+    deliver_text();
     if (stop_message_) return;
     comment(STRING(text));
 }
@@ -93,7 +159,12 @@ bool XML_PARSER::parse(const char* chunk, int32_t length, bool is_final) {
     }
     if (!chunk || length < 0) length = 0;
     if (report_comments) XML_SetCommentHandler(parser_, &comment_handler);
-    if (XML_Parse(parser_, chunk, length, is_final ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) {
+    const bool accepted = XML_Parse(parser_, chunk, length, is_final ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
+    // Text read so far reaches the subclass before the call returns, as
+    // every other event does.
+    if (!stop_message_) deliver_text();
+    text_.clear();
+    if (accepted && !stop_message_) {
         last_error_ = ERROR_NONE;
         return true;
     }

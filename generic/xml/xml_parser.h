@@ -8,6 +8,8 @@
 // are never loaded, and expat's limit on entity expansion stays in force, so
 // a document can neither reach outside itself nor expand without bound.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "generic/core/string.h"
 #include "generic/object/symbol.h"
@@ -91,11 +93,29 @@ protected:
 private:
     bool read_stream(vhcore::INPUT_STREAM& stream);
     void fail(const char* chunk, int32_t length);
+    // Hands the text gathered since the last event on as one piece.
+    void deliver_text();
+    // A STRING of a name or a short run of white space, shared with the
+    // earlier ones of the same text: documents repeat both endlessly.
+    const vhcore::STRING& shared_text(std::string_view text);
+    // The same for a zero-terminated text; a long one is made anew (valid
+    // until the next call).
+    const vhcore::STRING& shared_or_new(const char* text);
+    vhcore::STRING& shared_slot(std::string_view text, uint32_t hash);
 
     XML_ParserStruct* parser_ = nullptr;
     int32_t depth_ = 0;
     int32_t last_error_ = ERROR_NONE;
     const char* stop_message_ = nullptr;
+    // expat hands a run of text over in many small pieces (every line end
+    // and entity makes one); they are joined here first.
+    std::string text_;
+    // Reused for every start tag.
+    ATTRIBUTES attributes_;
+    static constexpr size_t SHARED_TEXT_SLOTS = 512;
+    static constexpr size_t SHARED_TEXT_LIMIT = 64;
+    vhcore::STRING shared_[SHARED_TEXT_SLOTS];
+    vhcore::STRING long_text_;
 };
 
 }  // namespace vhxml

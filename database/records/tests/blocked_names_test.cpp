@@ -81,7 +81,7 @@ TEST(BlockedNames, CountsAndCutStreams) {
 
 TEST(BlockedNames, DatabaseDropsEmptyPairsAndComparesIgnoringCase) {
     ASSERT_LE(vhcore::init_text_services(), 0);
-    DATABASE database;
+    DATABASE_BASE database;
     database.add_blocked_name(blocked("", ""));
     database.add_blocked_name(blocked("Ada", ""));
     database.add_blocked_name(blocked("", "Quill"));

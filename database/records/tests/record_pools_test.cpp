@@ -203,7 +203,9 @@ TEST_F(RecordClassesTest, DatabaseMakesTablesAndRecordsByType) {
     EXPECT_NE(dynamic_cast<DATABASE_TABLE<PERSON>*>(database->get_table(1)), nullptr);
     EXPECT_NE(dynamic_cast<DATABASE_TABLE<STARTING_RECORD>*>(database->get_table(48)), nullptr);
     EXPECT_NE(dynamic_cast<DATABASE_TABLE<STARTING_NEWGEN_PARAMETER>*>(database->get_table(69)), nullptr);
-    EXPECT_NE(dynamic_cast<DATABASE_TABLE<REMOVED_RECORD>*>(database->get_table(-1)), nullptr);
+    EXPECT_NE(dynamic_cast<DATABASE_TABLE<REMOVED_RECORD>*>(database->get_table(28)), nullptr);
+    EXPECT_EQ(database->get_table(28)->get_record_type(), -1);
+    EXPECT_NE(dynamic_cast<DATABASE_TABLE<ACTUAL_PLAYER>*>(database->get_actual_player_table()), nullptr);
     EXPECT_EQ(database->get_table(53), nullptr);
 
     struct CASE {
@@ -213,7 +215,7 @@ TEST_F(RecordClassesTest, DatabaseMakesTablesAndRecordsByType) {
         int32_t expected_type;
     } cases[] = {{3, 0, 0, 3}, {3, 12, 12, 3}, {24, 11, 11, 24}, {1, 17, 17, 1}, {1, 2, 2, 1}, {39, 0, 0, -1}};
     for (const CASE& c : cases) {
-        DATABASE_RECORD* record = database->create_record(c.type, c.class_byte);
+        DATABASE_RECORD* record = database->create_registered_record(c.type, c.class_byte);
         ASSERT_NE(record, nullptr) << c.type;
         EXPECT_EQ(record->get_record_subtype(), c.expected_class_byte);
         EXPECT_EQ(record->get_record_type(), c.expected_type);
@@ -222,20 +224,8 @@ TEST_F(RecordClassesTest, DatabaseMakesTablesAndRecordsByType) {
         EXPECT_EQ(record->random_id, 0);
         record->destroy(1);
     }
-    EXPECT_EQ(database->create_record(1, 99), nullptr);
-    EXPECT_EQ(database->create_record(53, 0), nullptr);
-}
-
-TEST_F(RecordClassesTest, InitialiseRegistersPictureKindsAndHooks) {
-    database->initialise();
-    EXPECT_TRUE(is_picture_kind(testing::code("kbg3")));
-    EXPECT_FALSE(is_picture_kind(testing::code("zzzz")));
-    EXPECT_STREQ(picture_kind_folder(testing::code("picn")).c_str(), "match icon");
-    EXPECT_NE(human_service(), nullptr);
-    EXPECT_NE(database->get_table(70), nullptr);
-    DATABASE::destroy_instance();
-    EXPECT_EQ(human_service(), nullptr);  // released with the database
-    database = DATABASE::create_instance();
+    EXPECT_EQ(database->create_registered_record(1, 99), nullptr);
+    EXPECT_EQ(database->create_registered_record(53, 0), nullptr);
 }
 
 TEST_F(RecordClassesTest, ContextRecordsResolveThroughReferences) {
@@ -260,13 +250,12 @@ TEST_F(RecordClassesTest, ContextRecordsResolveThroughReferences) {
     EXPECT_EQ(get_context_comp_record(), nullptr);
     EXPECT_EQ(as_team_record(club), nullptr);
 
-    // While the game mode is on, indexes count in the active lists.
-    game_mode = 1;
-    EXPECT_EQ(get_context_club_record(), nullptr);
-    clubs.active_records().push_back(club);
+    // Indexes address the record vector; the active list plays no part.
+    CLUB* listed = CLUB::create();
+    clubs.active_records().push_back(listed);
     EXPECT_EQ(get_context_club_record(), club);
     clubs.active_records().clear();
-    game_mode = 0;
+    listed->destroy(1);
 
     vhcore::TYPED_VALUE key_by_reference = record_reference_value(team->get_reference());
     EXPECT_EQ(typed_value_get_record_key(key_by_reference, 0), (RECORD_KEY{600000040, 600000040}));

@@ -86,20 +86,17 @@ public:
 };
 
 // A fresh database with every class registered and every table made.
-// References resolve by slot (not through the active lists).
 class DatabaseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         register_record_classes();
-        database = DATABASE::create_instance();
+        database = new DATABASE_BASE();
         database->create_tables();
-        saved_game_mode = game_mode;
-        game_mode = 0;
         host().clear_comp_errors();
     }
     void TearDown() override {
-        game_mode = saved_game_mode;
-        DATABASE::destroy_instance();
+        delete database;
+        database = nullptr;
         host().clear_comp_errors();
     }
 
@@ -110,8 +107,7 @@ protected:
         return *typed;
     }
 
-    DATABASE* database = nullptr;
-    uint8_t saved_game_mode = 1;
+    DATABASE_BASE* database = nullptr;
 };
 
 // Little-endian words for hand-made streams.

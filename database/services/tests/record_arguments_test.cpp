@@ -34,7 +34,7 @@ public:
                 vhcore::STRING_BUILDER& out) const override {
         const auto* team = dynamic_cast<const TEAM_TRANSLATABLE*>(target.get());
         if (!team || !team->get_team()) return;
-        out.append_string(team->get_team()->texts[0]);
+        out.append_string(team->get_team()->long_name);
         const std::string options(vhtranslation::get_placeholder_options_text(placeholder).view());
         if (name_.get_name().view() == "short") out.append("*");
         if (options.find("notype") != std::string::npos) out.append("~");
@@ -105,7 +105,7 @@ protected:
         std::vector<const TEAM_BASE*> out;
         for (const char* name : names) {
             TEAM* team = add<TEAM>(RECORD_TYPE_TEAM, ++next_id);
-            team->texts[0] = STRING(name);
+            team->long_name = STRING(name);
             out.push_back(team);
         }
         return out;

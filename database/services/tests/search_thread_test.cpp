@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <set>
-#include <shared_mutex>
 #include <thread>
 
 #include "database/services/tests/services_test_support.h"
@@ -305,7 +304,7 @@ TEST_F(SearchThreadTest, PersonsChangeWhileASearchRuns) {
         int32_t next = 700000000;
         while (!done.load()) {
             std::this_thread::yield();
-            std::unique_lock<std::shared_mutex> lock(person_table_lock());
+            // Each change takes the person lock exclusively by itself.
             TEST_PERSON* person = TEST_PERSON::create();
             static_cast<DATABASE_RECORD&>(*person).unique_id = ++next;
             person->name = STRING("Smith");

@@ -227,6 +227,25 @@ TEST(ZstdCodec, SkippableFramesAreSteppedOverAndUnsizedFramesRefused) {
     EXPECT_EQ(result, 1);
 }
 
+// Contexts go back to the thread's cache after every stream, also after one
+// that failed half-way through a frame; the next streams, which take them
+// again, must be unaffected.
+TEST(ZstdCodec, ContextsTakenAgainAfterAFailureStillWork) {
+    const BYTES content = sample_bytes(50000, 3);
+    const BYTES good = make_blocks<ZSTD_COMPRESSOR>({content});
+    BYTES damaged = good;
+    std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2),
+              damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2 + 64), uint8_t{0xFF});
+    for (int round = 0; round < 4; ++round) {
+        int32_t result = 0;
+        take_apart<ZSTD_UNCOMPRESSOR>(damaged, 1 << 20, 1 << 20, result);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(take_apart<ZSTD_UNCOMPRESSOR>(good, 777, 1 << 20, result), content);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(make_blocks<ZSTD_COMPRESSOR>({content}), good);
+    }
+}
+
 BYTES deflate_bytes(const BYTES& content, int window_bits) {
     z_stream stream{};
     EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY), Z_OK);

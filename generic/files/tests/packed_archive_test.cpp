@@ -199,6 +199,43 @@ TEST(PackedArchive, LookupsIgnoreCaseAndTheLastDuplicateWins) {
     EXPECT_FALSE(root->get_child("one", type_of(".xml")));
 }
 
+// Past a few entries look-ups go through an index; its answers must be the
+// comparison's: names equal only beyond ASCII (here by case folding, as
+// without a collator) still match, the last match wins, and renames and new
+// entries are seen at once.
+TEST(PackedArchive, IndexedLookupsAnswerAsTheComparisonDoes) {
+    MEMORY_ARCHIVE made(ARCHIVE_METHOD_RAW, false);
+    ARCHIVE_ITEM& root = *made.root;
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(root.create_child(("e" + std::to_string(i)).c_str(), type_of(".txt")));
+    ASSERT_TRUE(root.create_child("STRASSE", type_of(".txt")));
+    ASSERT_TRUE(root.create_child("stra\xC3\x9F" "e", type_of(".dat")));
+    ASSERT_TRUE(root.create_child("Sub", folder_type()));
+    // create_child answers an existing match, so the later duplicate is added by hand.
+    ARCHIVE_ITEM_REFERENCE folded(new ARCHIVE_ITEM(root.archive, "stra\xC3\x9F" "e", type_of(".txt")));
+    folded->parent = &root;
+    root.files.push_back(folded);
+    // The entry's own name (and a file's type), or "-".
+    auto found = [&](const char* name, const char* type) -> std::string {
+        const bool folder = std::string(type) == "folder";
+        const FILE_ITEM_REFERENCE item = root.get_child(name, folder ? folder_type() : type_of(type));
+        if (!item) return "-";
+        return std::string(item->get_name().view()) + (folder ? "" : std::string(item->get_extension().get_name().view()));
+    };
+    EXPECT_EQ(found("strasse", ".txt"), "stra\xC3\x9F" "e.txt");  // the last of two matches
+    EXPECT_EQ(found("STRA\xC3\x9F" "E", ".txt"), "stra\xC3\x9F" "e.txt");
+    EXPECT_EQ(found("Strasse", ".dat"), "stra\xC3\x9F" "e.dat");
+    EXPECT_EQ(found("E7", ".txt"), "e7.txt");
+    EXPECT_EQ(found("e10", ".txt"), "-");
+    EXPECT_EQ(found("strasse", "folder"), "-");
+    EXPECT_EQ(found("sub", "folder"), "Sub");
+
+    ASSERT_EQ(folded->rename("gone", vhcore::NULL_SYMBOL), 0);
+    EXPECT_EQ(found("strasse", ".txt"), "STRASSE.txt");
+    EXPECT_EQ(found("GONE", ".txt"), "gone.txt");
+    ASSERT_TRUE(root.create_child("e10", type_of(".txt")));
+    EXPECT_EQ(found("E10", ".txt"), "e10.txt");
+}
+
 // Two entry streams on the archive's thread share its input stream.
 TEST(PackedArchive, InterleavedReadsOnTheOwningThread) {
     MEMORY_ARCHIVE made(ARCHIVE_METHOD_RAW, false);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +185,57 @@ TEST(JsonText, StringsAndNamesEndAtAZeroCharacter) {
     EXPECT_EQ(value.get_member("cut").get_string_length(), 2u);
     EXPECT_STREQ(value.get_member("cut").get_c_string_or(""), "ab");
     EXPECT_STREQ(value.get_member("u").get_c_string_or(""), "\xC3\xA9");
+}
+
+// Whatever order the names come in, the result is what setting the members
+// one by one in text order gives: member order, one member per name ignoring
+// ASCII case, the first spelling and the last value. Sibling objects in an
+// array share their name order only when their names really are the same.
+TEST(JsonText, MembersInAnyOrderMatchSettingThemOneByOne) {
+    const char* const cases[] = {
+        R"({"d": 4, "c": 3, "b": 2, "a": 1})",
+        R"({"b": 1, "B": 2, "a": {"x": 1}, "A": [2], "b": 3})",
+        R"({"_": 1, "Z": 2, "a": 3, "[": 4, "z": 5, "é": 6, "": 7})",
+        R"([{"b": 1, "a": 2}, {"b": 3, "a": 4}, {"a": 5, "b": 6}, {"b": 7, "a": 8, "B": 9}, {"b": 1, "A": 2}])",
+        R"([{"k": {"y": 1, "x": 2}}, {"k": {"y": 3, "X": 4, "x": 5}}, {"k": [{"y": 6, "x": 7}]}])",
+    };
+    // Many names shuffled, some given again in other letter cases.
+    std::string shuffled = "{";
+    for (int i = 0; i < 3000; ++i) {
+        const int n = (i * 7919) % 2000;
+        shuffled += (i ? ", \"" : "\"") + std::string(i >= 2000 && n % 3 == 0 ? "K" : "k") + std::to_string(n) +
+                    "\": " + std::to_string(i);
+    }
+    shuffled += "}";
+    std::vector<std::string> texts(std::begin(cases), std::end(cases));
+    texts.push_back(shuffled);
+    for (const std::string& case_text : texts) {
+        const char* text = case_text.c_str();
+        SCOPED_TRACE(case_text.substr(0, 80));
+        const JSON_VALUE parsed = parse(text);
+        // The reference: RapidJSON's own document, every object's members
+        // set one by one in text order.
+        rapidjson::Document document;
+        document.Parse(text);
+        std::function<JSON_VALUE(const rapidjson::Value&)> build = [&](const rapidjson::Value& node) {
+            JSON_VALUE out;
+            if (node.IsObject()) {
+                out.make_object(0);
+                for (const auto& member : node.GetObject()) out.set_member(member.name.GetString(), build(member.value));
+            } else if (node.IsArray()) {
+                out.make_array(0);
+                for (const auto& element : node.GetArray()) out.push_back(build(element));
+            } else if (node.IsString()) {
+                out.set_string(node.GetString());
+            } else if (node.IsInt()) {
+                out.set_int32(node.GetInt());
+            }
+            return out;
+        };
+        const JSON_VALUE expected = build(document);
+        // Interned names compare by address: this checks the spellings too.
+        EXPECT_TRUE(parsed.equals(expected));
+    }
 }
 
 TEST(JsonText, PrettyFormatting) {

@@ -53,6 +53,30 @@ TEST(GenericParser, ElementsBecomeNestedRecords) {
     EXPECT_FALSE(items[3].get_record().has(TEXT));
 }
 
+// An element's text is every piece between its children joined, then
+// trimmed of all white space (beyond ASCII too), the same in one chunk or
+// byte by byte.
+TEST(GenericParser, TextBetweenManyChildrenIsJoinedAndTrimmed) {
+    std::string xml = "<list>\xC2\xA0 \n";
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        xml += "\n\t<item/>part " + std::to_string(i) + " &lt;";
+        expected += "\n\tpart " + std::to_string(i) + " <";
+    }
+    xml += "\n\xE2\x80\x83</list>";
+    expected = expected.substr(2);  // leading "\n\t" trimmed
+
+    GENERIC_PARSER whole;
+    ASSERT_TRUE(parse(whole, xml));
+    GENERIC_PARSER bytes;
+    for (const char c : xml) ASSERT_TRUE(bytes.parse(&c, 1, false));
+    ASSERT_TRUE(bytes.parse(nullptr, 0, true));
+    for (const RECORD* root : {&whole.result, &bytes.result}) {
+        EXPECT_EQ(root->get(ELEMENTS).get_list().size(), 3000u);
+        EXPECT_EQ(root->get(TEXT).get_string().view(), expected);
+    }
+}
+
 TEST(GenericParser, UnregisteredAttributeNamesKeyByTheirHash) {
     GENERIC_PARSER parser;
     ASSERT_TRUE(parse(parser, "<a unusual_attribute_name=\"1\"><b unusual_attribute_name=\"2\"/></a>"));

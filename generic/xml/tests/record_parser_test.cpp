@@ -108,6 +108,66 @@ TEST(RecordParser, VariablesHaveLexicalScope) {
     EXPECT_TRUE(p.record.get(code("d   ")).equals_int(4));
 }
 
+// Two recordings of one name inside one element both end with it; the older
+// one must not come back into scope for the element's next sibling.
+TEST(RecordParser, EveryRecordingEndsWithItsElement) {
+    const PARSED p = parse(
+        "<record>"
+        "<set_var name=\"v\"><integer value=\"1\"/></set_var>"
+        "<record id=\"in\">"
+        "<set_var name=\"v\"><integer value=\"2\"/></set_var>"
+        "<set_var name=\"v\"><integer value=\"3\"/></set_var>"
+        "<var name=\"v\" id=\"a\"/>"
+        "</record>"
+        "<var name=\"v\" id=\"b\"/>"
+        "</record>");
+    ASSERT_TRUE(p.ok);
+    EXPECT_TRUE(p.record.get(code("in  ")).get_record().get(code("a   ")).equals_int(3));
+    EXPECT_TRUE(p.record.get(code("b   ")).equals_int(1));
+}
+
+// A record of many children: a code seen before, as an attribute or an
+// earlier child, still replaces its first entry in place.
+TEST(RecordParser, LargeRecordsReplaceTheFirstEntryOfACode) {
+    std::string xml = "<record k0=\"attribute\">";
+    for (int i = 0; i < 100; ++i) xml += "<integer id=\"k" + std::to_string(i) + "\" value=\"" + std::to_string(i) + "\"/>";
+    for (int i = 0; i < 100; i += 7) xml += "<integer id=\"k" + std::to_string(i) + "\" value=\"" + std::to_string(-i) + "\"/>";
+    xml += "</record>";
+    const PARSED p = parse(xml);
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(p.record.size(), 100u);
+    for (uint32_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(p.record.code_at(i), text_to_property_code(STRING(("k" + std::to_string(i)).c_str())));
+        EXPECT_TRUE(p.record.value_at(i).equals_int(i % 7 == 0 ? -static_cast<int>(i) : static_cast<int>(i))) << i;
+    }
+}
+
+// Text broken up by child elements, comments, entities and the chunks it
+// arrives in is joined in document order.
+TEST(RecordParser, TextInManyPiecesIsJoined) {
+    std::string body;
+    for (int i = 0; i < 2000; ++i) body += "line " + std::to_string(i) + " &amp;\n";
+    const std::string expected = [&] {
+        std::string out;
+        for (int i = 0; i < 2000; ++i) out += "line " + std::to_string(i) + " &\n";
+        return out;
+    }();
+    const std::string xml = "<record><string id=\"s\" value=\"v:\">" + body + "<x/>" + body + "<!--c-->" + body +
+                            "</string><data id=\"d\">QUJD\nREVG</data></record>";
+    std::string joined = "v:" + expected + expected + expected;
+    joined.pop_back();  // trimmed
+
+    const PARSED whole = parse(xml, true);
+    ASSERT_TRUE(whole.ok);
+    EXPECT_EQ(whole.record.get(code("s   ")).get_string().view(), joined);
+
+    RECORD_PARSER bytes;
+    for (const char c : xml) ASSERT_TRUE(bytes.parse(&c, 1, false));
+    ASSERT_TRUE(bytes.parse(nullptr, 0, true));
+    EXPECT_EQ(bytes.result.get(code("s   ")).get_string().view(), joined);
+    EXPECT_TRUE(TYPED_VALUE::equals(bytes.result.get(code("d   ")), whole.record.get(code("d   "))));
+}
+
 TEST(RecordParser, ReplaysNestAndExpandOtherVariables) {
     const PARSED p = parse(
         "<record>"

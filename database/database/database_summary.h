@@ -1,0 +1,23 @@
+#pragma once
+// db::DATABASE_SUMMARY: the per-nation summary of the database, told of
+// every change applied. Until the summary builder exists it keeps nothing
+// and takes no change.
+#include <cstdint>
+
+#include "generic/core/singleton.h"
+#include "generic/dates/four_char_code.h"
+#include "generic/object/typed_value.h"
+
+namespace db {
+
+class DATABASE_SUMMARY : public vhcore::AUTOMATIC_SINGLETON<DATABASE_SUMMARY> {
+public:
+    virtual ~DATABASE_SUMMARY() = default;
+    // True when the summary took the change (club names only, once it keeps them).
+    virtual bool on_database_change(int32_t table_type, int32_t unique_id, vhcore::FOUR_CHAR_CODE property,
+                                    const vhcore::TYPED_VALUE& new_value);
+    // Empties its per-nation and per-competition entries.
+    virtual void clear() {}
+};
+
+}  // namespace db
