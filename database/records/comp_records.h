@@ -33,6 +33,7 @@ public:
     int16_t reputation = 0;  // 'crep'
     uint8_t name_type = 0;
     uint8_t level = 0;
+    uint8_t database_type = 0;  // 'dbty'
 };
 
 class COMP_HISTORY_RECORD final : public RECORD_CLASS<COMP_HISTORY_RECORD, DATABASE_RECORD> {

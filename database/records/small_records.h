@@ -136,7 +136,11 @@ class STADIUM final : public RECORD_CLASS<STADIUM, NAMED_RECORD<2>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "STADIUM", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_STADIUM};
+    // Flag word bit 10: its stadium texts carry their flag.
+    static constexpr uint16_t TEXT_FLAG = 0x400;
+
     int32_t capacity = 0;  // 'Scpc'
+    uint16_t flag_word = 0;
 };
 
 // A team's move to another stadium on a date.

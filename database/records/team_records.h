@@ -9,27 +9,51 @@
 #include "database/records/database_record.h"
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
+#include "database/records/transfer_info.h"
 
 namespace db {
 
 class CLUB_LINK;
 class NATION;
+class PERSON;
 class PERSON_PART;
 class STADIUM;
 class TEAM_BASE;
+
+// The in-game data of a club or nation. Its first member is the info list,
+// which owns its infos.
+struct TEAM_CONTAINER_IN_GAME_DATA {
+    TEAM_CONTAINER_IN_GAME_DATA() = default;
+    TEAM_CONTAINER_IN_GAME_DATA(const TEAM_CONTAINER_IN_GAME_DATA&) = delete;
+    TEAM_CONTAINER_IN_GAME_DATA& operator=(const TEAM_CONTAINER_IN_GAME_DATA&) = delete;
+    ~TEAM_CONTAINER_IN_GAME_DATA() {
+        for (TRANSFER_INFO* info : infos)
+            if (info) info->destroy(1);
+    }
+
+    std::vector<TRANSFER_INFO*> infos;
+};
 
 // The common part of clubs and nations: their teams, the first one first.
 class TEAM_CONTAINER : public DATABASE_RECORD {
 public:
     TEAM_BASE* get_first_team() const { return teams.empty() ? nullptr : teams.front(); }
+    void create_in_game_data() override {
+        if (!in_game_data) in_game_data = std::make_unique<TEAM_CONTAINER_IN_GAME_DATA>();
+    }
+    // The grammatical form of the club's or nation's name.
+    int32_t get_grammar_form() const { return grammar_form; }
     // The reputation of the first team; 1,500 without teams.
     int16_t get_first_team_reputation() const;
     void clean_up() {
+        in_game_data.reset();
         teams.clear();
         teams.shrink_to_fit();
     }
 
     std::vector<TEAM_BASE*> teams;  // not owned: the team table owns them
+    std::unique_ptr<TEAM_CONTAINER_IN_GAME_DATA> in_game_data;  // none until the game needs it
+    uint8_t grammar_form = 0;
 };
 
 // What a club keeps beyond its record: the attendance figure and the two
@@ -50,21 +74,24 @@ public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "CLUB", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_CLUB};
 
+    // Both in-game parts: the club's own and its container's.
     void create_in_game_data() override {
-        if (!in_game_data) in_game_data = std::make_unique<CLUB_IN_GAME_DATA>();
+        if (!club_in_game_data) club_in_game_data = std::make_unique<CLUB_IN_GAME_DATA>();
+        TEAM_CONTAINER::create_in_game_data();
     }
     // The next club of the affiliate chain; none in the scaffold.
     CLUB* get_next_affiliate_club() const { return nullptr; }
     void clean_up() {
+        club_in_game_data.reset();
         TEAM_CONTAINER::clean_up();
-        in_game_data.reset();
         links.clear();
         links.shrink_to_fit();
     }
 
     NATION* nation = nullptr;  // 'Cnti'
     CLUB_DATA data;
-    std::unique_ptr<CLUB_IN_GAME_DATA> in_game_data;
+    // The club's own in-game part, beside the container's `in_game_data`.
+    std::unique_ptr<CLUB_IN_GAME_DATA> club_in_game_data;
     std::vector<CLUB_LINK*> links;  // not owned: the database's club-link list owns them
 };
 
@@ -123,18 +150,31 @@ public:
 
     bool is_active_in_game_or_flagged() const override { return (flags & ACTIVE_FLAG) != 0; }
     void clean_up() {
-        for (auto text = texts.rbegin(); text != texts.rend(); ++text) text->clear();
+        short_name.clear();
+        long_name.clear();
         players.clear();
         players.shrink_to_fit();
     }
+    // The grammatical form of the team's long name: its own when it has
+    // one, else its club's or nation's.
+    int32_t get_name_grammar_form() const {
+        if (name_grammar_form >= 0) return name_grammar_form;
+        return container ? container->get_grammar_form() : 0;
+    }
 
-    std::array<vhcore::STRING, 2> texts;
+    // Its own names ('Tlna', 'Tsna'); empty when the team is printed
+    // through its translatable.
+    vhcore::STRING long_name;
+    vhcore::STRING short_name;
     TEAM_CONTAINER* container = nullptr;  // its club or nation
-    STADIUM* stadium = nullptr;
-    std::vector<PERSON_PART*> players;  // not owned
-    int16_t reputation = 0;  // 'Trep'
+    STADIUM* stadium = nullptr;           // 'Tsti'
+    PERSON* manager = nullptr;            // 'Tmni'
+    std::vector<PERSON_PART*> players;    // not owned
+    int16_t reputation = 0;               // 'Trep'
     uint8_t flags = 0;
     uint8_t team_type = 0;
+    int8_t name_grammar_form = -1;  // -1: the long name has no form of its own
+    uint8_t short_name_grammar_form = 0;
 };
 
 class TEAM final : public RECORD_CLASS<TEAM, TEAM_BASE> {
