@@ -315,10 +315,12 @@ public:
     // Receives every record find_or_create_record makes while it is set.
     std::vector<DATABASE_RECORD*>* created_record_list = nullptr;
     std::array<std::vector<DATABASE_RECORD*>, 2> spare_record_lists;
-    std::array<std::vector<std::pair<int32_t, int32_t>>, 4> history_index_pairs;
+    // The history index pairs of the index files and of a test save, per
+    // history kind.
+    std::array<HISTORY_ID_MAP, 4> history_index_pairs;
     STADIUM* scratch_stadium = nullptr;  // pooled
-    HISTORY_CACHE playing_history_cache;
-    HISTORY_CACHE non_playing_history_cache;
+    HISTORY_CACHE<PLAYING_HISTORY> playing_history_cache;
+    HISTORY_CACHE<NON_PLAYING_HISTORY> non_playing_history_cache;
     vhcore::TYPED_LIST client_changes;
     std::vector<int32_t> database_languages;  // slot 0: the current language; -1 none
     int32_t main_language_id = -1;

@@ -15,6 +15,7 @@
 
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
+#include "database/services/history_lists.h"
 #include "generic/core/string.h"
 #include "generic/dates/game/game_date.h"
 #include "generic/streams/stream.h"
@@ -203,12 +204,14 @@ struct LANGUAGE_TABLE {
 };
 
 // A person's history entries read from the history files, with the person.
+template <class T>
 struct HISTORY_CACHE {
+    // The entries go back to their pool.
     void clear() {
         entries.clear();
         person_id = -1;
     }
-    std::vector<DATABASE_RECORD*> entries;  // not owned
+    HISTORY_LIST<T> entries;
     int32_t person_id = -1;
 };
 

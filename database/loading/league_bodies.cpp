@@ -162,7 +162,6 @@ void link_league_body_club(DATABASE& database, int32_t comp_unique_id, int32_t c
         }
         club = make_league_body(club_unique_id);
         club->create_in_game_data();
-        club->create_container_in_game_data();
         clubs->add_record(club);
     }
     if (COMP* comp = find<COMP>(database, RECORD_TYPE_COMP, comp_unique_id)) {
@@ -202,10 +201,9 @@ void give_league_bodies_nation_kits(DATABASE& database) {
         if (!nation || !nation->league_body_club || !nation->league_body_club->is_league_body()) continue;
         LEAGUE_BODY_CLUB& club = *nation->league_body_club;
         club.create_in_game_data();
-        club.create_container_in_game_data();
-        if (!nation->container_in_game_data) continue;
-        for (const TEAM_KIT_FOR_YEAR* kit : nation->container_in_game_data->kits)
-            if (kit && kit->second_kind != 0 && kit->kit_number <= 1) club.container_in_game_data->add_kit_copy(*kit);
+        if (!nation->in_game_data) continue;
+        for (const TEAM_KIT_FOR_YEAR* kit : nation->in_game_data->kits)
+            if (kit && kit->second_kind != 0 && kit->kit_number <= 1) club.in_game_data->add_kit_copy(*kit);
     }
 }
 

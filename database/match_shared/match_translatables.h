@@ -80,7 +80,8 @@ public:
     uint32_t person_index = 0xFFFFFFFFu;
 };
 
-class MATCH_TEAM_TRANSLATABLE final : public vhtranslation::TRANSLATABLE {
+// The database's team translatable derives from it.
+class MATCH_TEAM_TRANSLATABLE : public vhtranslation::TRANSLATABLE {
 public:
     MATCH_TEAM_TRANSLATABLE(TEAM_HANDLE team_record, const MATCH_TEAM* match_team_object)
         : team(team_record), match_team(match_team_object) {}
@@ -197,8 +198,9 @@ TRANSLATABLE_HELPER& get_translatable_helper();
 // Deletes the current helper and installs another (null: a plain one on the
 // next use); its formatters register on the next use.
 void install_translatable_helper(TRANSLATABLE_HELPER* helper);
-// Makes sure the shared helper's formatters are registered (record
-// translatables check this before they make a translatable).
+// Makes sure the shared helper's formatters are registered with the current
+// translation manager (record translatables check this before they make a
+// translatable); nothing while there is no manager.
 void ensure_match_formatters_registered();
 
 // A DUMMY_TRANSLATABLE for null, else the shared helper's translatable.

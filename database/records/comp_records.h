@@ -40,10 +40,10 @@ public:
     // The fixture name of this competition alone. Read without the
     // fixture-name lock, written under it: set once, then never changed.
     std::atomic<FIXTURE_NAME*> cached_fixture_name{nullptr};
-    int32_t database_type = 0;  // 'dbty'
     int16_t reputation = 0;     // 'crep'
     uint8_t name_type = 0;
     uint8_t level = 0;          // as stored; 'levl' shows it plus 1
+    uint8_t database_type = 0;  // 'dbty'
     uint8_t flags = 0;
     // The percentage the fixture rules' 'WbTr' entry gives; 0 unset.
     uint8_t wbtr = 0;

@@ -148,6 +148,9 @@ public:
         .pool_name = "STADIUM", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_STADIUM};
     // Flag word bit 0x10: a stadium reference carries the name and city.
     static constexpr uint16_t FLAG_DESCRIBED = 0x10;
+    // Flag word bit 10: its stadium texts carry their flag.
+    static constexpr uint16_t TEXT_FLAG = 0x400;
+
     const vhcore::STRING& get_name() const { return texts[0]; }  // 'Snam'
     int32_t capacity = 0;  // 'Scpc'
     DATABASE_RECORD* city = nullptr;  // 'Scti'

@@ -10,6 +10,8 @@
 namespace db {
 
 TEAM_CONTAINER_IN_GAME_DATA::~TEAM_CONTAINER_IN_GAME_DATA() {
+    for (TRANSFER_INFO* info : infos)
+        if (info) info->destroy(1);
     for (TEAM_KIT_FOR_YEAR* kit : kits) free_to_pool(kit);
 }
 
@@ -32,7 +34,8 @@ TEAM_BASE* TEAM_CONTAINER::get_team_of_type(uint8_t type) const {
 
 bool TEAM_CONTAINER::read_in_game_data(TEAM_CONTAINER* container, vhcore::INPUT_STREAM& stream, bool flag) {
     (void)flag;
-    if (container) container->create_container_in_game_data();
+    // Only the container's part, whatever kind of container it is.
+    if (container) container->TEAM_CONTAINER::create_in_game_data();
     return stream.is_good();
 }
 
@@ -42,8 +45,8 @@ bool TEAM_CONTAINER::write_in_game_data(const TEAM_CONTAINER& container, vhcore:
 }
 
 void CLUB::clean_up() {
+    club_in_game_data.reset();
     TEAM_CONTAINER::clean_up();
-    in_game_data.reset();
     finance.reset();
     links.clear();
     links.shrink_to_fit();

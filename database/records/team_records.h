@@ -9,6 +9,7 @@
 #include "database/records/database_record.h"
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
+#include "database/records/transfer_info.h"
 
 namespace db {
 
@@ -17,6 +18,7 @@ class COMP;
 class LANGUAGE;
 class LEAGUE_BODY_CLUB;
 class NATION;
+class PERSON;
 class PERSON_PART;
 class STADIUM;
 class TEAM_BASE;
@@ -31,7 +33,8 @@ struct TEAM_KIT_FOR_YEAR {
     uint8_t second_kind = 0;
 };
 
-// The part of a club or nation that a running game fills: its kits.
+// The in-game data of a club or nation. Its first member is the info list,
+// which owns its infos; its kits follow.
 struct TEAM_CONTAINER_IN_GAME_DATA {
     TEAM_CONTAINER_IN_GAME_DATA() = default;
     TEAM_CONTAINER_IN_GAME_DATA(const TEAM_CONTAINER_IN_GAME_DATA&) = delete;
@@ -40,6 +43,7 @@ struct TEAM_CONTAINER_IN_GAME_DATA {
     // A pooled copy of the kit, appended.
     void add_kit_copy(const TEAM_KIT_FOR_YEAR& kit);
 
+    std::vector<TRANSFER_INFO*> infos;
     std::vector<TEAM_KIT_FOR_YEAR*> kits;  // owned
 };
 
@@ -47,13 +51,15 @@ struct TEAM_CONTAINER_IN_GAME_DATA {
 class TEAM_CONTAINER : public DATABASE_RECORD {
 public:
     TEAM_BASE* get_first_team() const { return teams.empty() ? nullptr : teams.front(); }
+    void create_in_game_data() override {
+        if (!in_game_data) in_game_data = std::make_unique<TEAM_CONTAINER_IN_GAME_DATA>();
+    }
+    // The grammatical form of the club's or nation's name.
+    int32_t get_grammar_form() const { return grammar_form; }
     // The reputation of the first team; 1,500 without teams.
     int16_t get_first_team_reputation() const;
     // True only for the clubs that stand for a league's governing body.
     virtual bool is_league_body() const { return false; }
-    void create_container_in_game_data() {
-        if (!container_in_game_data) container_in_game_data = std::make_unique<TEAM_CONTAINER_IN_GAME_DATA>();
-    }
     // The team of that type, else none.
     TEAM_BASE* get_team_of_type(uint8_t type) const;
     // Reads a nation's (or a container's) in-game data into the container,
@@ -62,13 +68,14 @@ public:
     static bool read_in_game_data(TEAM_CONTAINER* container, vhcore::INPUT_STREAM& stream, bool flag);
     static bool write_in_game_data(const TEAM_CONTAINER& container, vhcore::OUTPUT_STREAM& stream);
     void clean_up() {
+        in_game_data.reset();
         teams.clear();
         teams.shrink_to_fit();
-        container_in_game_data.reset();
     }
 
     std::vector<TEAM_BASE*> teams;  // not owned: the team table owns them
-    std::unique_ptr<TEAM_CONTAINER_IN_GAME_DATA> container_in_game_data;
+    std::unique_ptr<TEAM_CONTAINER_IN_GAME_DATA> in_game_data;  // none until the game needs it
+    uint8_t grammar_form = 0;
 };
 
 // What a club keeps beyond its record: the attendance figure and the two
@@ -109,8 +116,10 @@ public:
     // having no division when the fix-ups run.
     static constexpr uint8_t FLAG_BIT_0 = 0x01;
 
+    // Both in-game parts: the club's own and its container's.
     void create_in_game_data() override {
-        if (!in_game_data) in_game_data = std::make_unique<CLUB_IN_GAME_DATA>();
+        if (!club_in_game_data) club_in_game_data = std::make_unique<CLUB_IN_GAME_DATA>();
+        TEAM_CONTAINER::create_in_game_data();
     }
     // The next club of the affiliate chain; none in the scaffold.
     CLUB* get_next_affiliate_club() const { return nullptr; }
@@ -123,15 +132,16 @@ public:
     // An entry for the competition (by its unique id or original id), or the
     // first team's further competition ('Todo') being it.
     bool find_entry_by_id(int32_t comp_unique_id) const;
-    // The club's in-game data, made when missing; with no club a scratch
-    // object is read and dropped. No stream form yet.
+    // Both in-game parts, made when missing; with no club a scratch object is
+    // read and dropped. No stream form yet.
     static bool read_in_game_data(CLUB* club, vhcore::INPUT_STREAM& stream, bool flag);
     static bool write_in_game_data(const CLUB& club, vhcore::OUTPUT_STREAM& stream);
     void clean_up();
 
     NATION* nation = nullptr;  // 'Cnti'
     CLUB_DATA data;
-    std::unique_ptr<CLUB_IN_GAME_DATA> in_game_data;
+    // The club's own in-game part, beside the container's `in_game_data`.
+    std::unique_ptr<CLUB_IN_GAME_DATA> club_in_game_data;
     std::unique_ptr<CLUB_FINANCE> finance;
     std::vector<CLUB_LINK*> links;  // not owned: the database's club-link list owns them
     std::vector<CLUB_REGIONAL_DIVISION*> regional_divisions;  // owned (pool)
@@ -227,23 +237,36 @@ public:
     static bool read_in_game_data(TEAM_BASE* team, vhcore::INPUT_STREAM& stream, bool flag);
     static bool write_in_game_data(const TEAM_BASE& team, vhcore::OUTPUT_STREAM& stream);
     void clean_up() {
-        for (auto text = texts.rbegin(); text != texts.rend(); ++text) text->clear();
+        short_name.clear();
+        long_name.clear();
         players.clear();
         players.shrink_to_fit();
     }
+    // The grammatical form of the team's long name: its own when it has
+    // one, else its club's or nation's.
+    int32_t get_name_grammar_form() const {
+        if (name_grammar_form >= 0) return name_grammar_form;
+        return container ? container->get_grammar_form() : 0;
+    }
 
-    std::array<vhcore::STRING, 2> texts;
+    // Its own names ('Tlna', 'Tsna'); empty when the team is printed
+    // through its translatable.
+    vhcore::STRING long_name;
+    vhcore::STRING short_name;
     TEAM_CONTAINER* container = nullptr;  // its club or nation
-    STADIUM* stadium = nullptr;
-    std::vector<PERSON_PART*> players;  // not owned
-    COMP* division = nullptr;        // 'Tdvi'
-    COMP* last_division = nullptr;   // 'Tldi'
-    COMP* other_division = nullptr;  // 'Todo'
-    int16_t reputation = 0;  // 'Trep'
+    STADIUM* stadium = nullptr;           // 'Tsti'
+    PERSON* manager = nullptr;            // 'Tmni'
+    std::vector<PERSON_PART*> players;    // not owned
+    COMP* division = nullptr;             // 'Tdvi'
+    COMP* last_division = nullptr;        // 'Tldi'
+    COMP* other_division = nullptr;       // 'Todo'
+    int16_t reputation = 0;               // 'Trep'
     uint8_t flags = 0;
-    uint8_t team_type = 0;  // 'Ttyp'
+    uint8_t team_type = 0;                // 'Ttyp'
     // 0: the container is a club; any other value: a nation.
     uint8_t container_kind = 0;
+    int8_t name_grammar_form = -1;  // -1: the long name has no form of its own
+    uint8_t short_name_grammar_form = 0;
 };
 
 class TEAM final : public RECORD_CLASS<TEAM, TEAM_BASE> {

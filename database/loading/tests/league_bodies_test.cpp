@@ -64,18 +64,18 @@ TEST_F(LeagueBodiesTest, LeagueBodiesTakeTheFirstAndAwayKits) {
     CONTINENT* continent = add<CONTINENT>(RECORD_TYPE_CONTINENT, 605000000);
     NATION* nation = add<NATION>(RECORD_TYPE_NATION, 609000000);
     nation->continent = continent;
-    nation->create_container_in_game_data();
+    nation->create_in_game_data();
     for (const auto& [number, second] : {std::pair<int8_t, uint8_t>{0, 1}, {1, 2}, {2, 1}, {0, 0}, {-1, 3}})
-        nation->container_in_game_data->add_kit_copy({2022, number, 0, second});
+        nation->in_game_data->add_kit_copy({2022, number, 0, second});
     create_league_body_clubs(*database);
     give_league_bodies_nation_kits(*database);
     LEAGUE_BODY_CLUB* body = nation->league_body_club;
     ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->club_in_game_data, nullptr);
     ASSERT_NE(body->in_game_data, nullptr);
-    ASSERT_NE(body->container_in_game_data, nullptr);
-    EXPECT_EQ(body->container_in_game_data->kits.size(), 3u);
+    EXPECT_EQ(body->in_game_data->kits.size(), 3u);
     give_league_bodies_nation_kits(*database);
-    EXPECT_EQ(body->container_in_game_data->kits.size(), 6u);
+    EXPECT_EQ(body->in_game_data->kits.size(), 6u);
 }
 
 TEST_F(LeagueBodiesTest, ChangesDeferredDuringTheReplayAreApplied) {

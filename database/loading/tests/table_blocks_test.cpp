@@ -144,7 +144,7 @@ TEST_F(TableBlockTest, InGameDataOfMissingRecordsIsDropped) {
     vhcore::write_uint32(out, 5);
     BYTES_INPUT_STREAM in(out.data);
     ASSERT_TRUE(read_in_game_data_block(nations, in));
-    EXPECT_NE(nation->container_in_game_data, nullptr);
+    EXPECT_NE(nation->in_game_data, nullptr);
     EXPECT_EQ(nations.in_game_state, 0);
 }
 
