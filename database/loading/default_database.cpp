@@ -2,6 +2,7 @@
 
 #include "database/loading/installed_databases.h"
 #include "database/records/database.h"
+#include "database/services/sorted_record_lists.h"
 #include "generic/application/settings_manager.h"
 #include "generic/application/version_number.h"
 #include "generic/core/unicode.h"
@@ -48,21 +49,6 @@ void default_listing(vhcore::TYPED_LIST& list) {
     filter.include_mobile = false;
     filter.include_sku_tied = false;
     list_installed_databases(list, filter);
-}
-
-// -1, 0 or 1: a against b in the order major, minor, patch (unsigned),
-// build (signed), stage (unsigned).
-int compare_versions(const vhapplication::VERSION_NUMBER& a, const vhapplication::VERSION_NUMBER& b) {
-    auto unsigned_order = [](int32_t x, int32_t y) {
-        const auto ux = static_cast<uint32_t>(x);
-        const auto uy = static_cast<uint32_t>(y);
-        return ux < uy ? -1 : ux > uy ? 1 : 0;
-    };
-    if (int c = unsigned_order(a.major, b.major)) return c;
-    if (int c = unsigned_order(a.minor, b.minor)) return c;
-    if (int c = unsigned_order(a.patch, b.patch)) return c;
-    if (a.build != b.build) return a.build < b.build ? -1 : 1;
-    return unsigned_order(a.stage, b.stage);
 }
 
 bool is_installed_folder(const FILE_ITEM& candidate) {
@@ -120,9 +106,10 @@ bool choose_newest_database(STRING& name, int16_t* index, const vhcore::TYPED_LI
         if (!entry) continue;
         const RECORD& description = entry->get_record();
         const vhapplication::VERSION_NUMBER version(description.get(VERSION).get_string());
-        const int order = compare_versions(version, best);
+        const bool newer = version_before(best, version);
+        const bool same = !newer && !version_before(version, best);
         const bool edition = description.get_bool(CONSOLE) || description.get_bool(MOBILE);
-        if (order > 0 || (order == 0 && !edition)) {
+        if (newer || (same && !edition)) {
             best = version;
             name = description.get(FILE).get_string();
             chosen = static_cast<int32_t>(position);
