@@ -8,6 +8,7 @@
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
 #include "database/loading/language_switch.h"
+#include "generic/dates/game/game_date.h"
 #include "generic/files/file_manager.h"
 #include "generic/logging/log_manager.h"
 
@@ -77,6 +78,9 @@ void start_database() {
 }
 
 int32_t run_database_load_job() {
+    // A batch run reads and prints its dates day first, whatever the user's
+    // order would be.
+    cvdate::date_display_order.store(0, std::memory_order_relaxed);
     db::DATABASE* database = db::DATABASE::get_instance_pointer();
     db::find_default_database(true);
     const vhcore::FILE_ITEM_REFERENCE folder = database_folder();

@@ -15,7 +15,8 @@ namespace editor {
 vhcore::SYMBOL load_database_option();
 
 void start_database();
-// The job: 0 when the database loaded; otherwise the failure is printed
+// The job, a batch run: the date display order is set to day, month, year
+// first. 0 when the database loaded; otherwise the failure is printed
 // ("ERROR: could not load database - " and the folder) and 1 answered.
 int32_t run_database_load_job();
 void stop_database();
