@@ -270,7 +270,6 @@ public:
     // ---- members (see each operation for their use)
 
     std::array<PERSON_NAME_LIST, 3> person_name_lists;
-    std::vector<FIXTURE_RECORD*> fixture_records;  // owned
     std::array<std::vector<PERSON_PART*>, ROLE_LIST_COUNT> record_lists;
     std::array<std::vector<PERSON_NAME*>, 3> sorted_person_names;
     std::vector<FIXTURE_NAME*> fixture_name_index;
@@ -283,8 +282,6 @@ public:
     uint8_t non_playing_history_node_version = 3;
     uint16_t database_revision = 0;
     int16_t random_number = 0;
-    // Always 1: positions address the record vectors.
-    uint8_t game_mode = 1;
     int32_t last_ordb_submission = 0;
     int32_t play_competition_id = -1;
     int32_t default_manager_team_id = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/database/database_unit.h"
 #include "database/database/link_lists.h"
 #include "database/database/resolution_pass.h"
 #include "database/host/database_host.h"
@@ -278,7 +279,7 @@ bool load_extractor_base_tables(DATABASE& database, FILE_ITEM& folder, bool coun
 
     database.resolve_all_references(0);
     create_league_body_clubs(database);
-    load_change_files(database, &folder, vhcore::SYMBOL::intern(".ddt"), false, false);
+    load_change_files(database, &folder, ddt_extension(), false, false);
     database.build_cities_by_nation();
     return true;
 }
@@ -411,7 +412,7 @@ bool load_extractor_database(DATABASE& database, FILE_ITEM& folder, bool load_ar
     load_extractor_base_tables(database, folder, true, &steps, progress);
     if (!load_extractor_base_tables(database, folder, false, &steps, progress)) return false;
     get_database_preferences_folder(&folder, database.database_preferences_folder);
-    load_change_files(database, &folder, vhcore::SYMBOL::intern(".edt"), false, false);
+    load_change_files(database, &folder, edt_extension(), false, false);
     if (!load_basic_people(database, folder, false, &steps, progress)) return false;
     const vhcore::SYMBOL language = current_language_symbol();
     set_database_language_from_symbol(database, language, &folder, progress, false, true, true, 18);
