@@ -56,6 +56,16 @@ inline constexpr std::array<vhcore::FOUR_CHAR_CODE, 41> DATABASE_HELPER_CODES = 
     vhcore::make_four_char_code("evph"),
 };
 
+// A rule of the person-name formatting: a name of the kind that ends with
+// `ending` (and is longer) has it replaced where the formatting passes
+// `number`.
+struct PERSON_NAME_ENDING_RULE {
+    vhcore::STRING ending;
+    vhcore::STRING replacement;
+    int32_t number = 0;
+    bool second_name = false;
+};
+
 class DATABASE : public DATABASE_BASE, public vhcore::MANUAL_SINGLETON<DATABASE> {
 public:
     using vhcore::MANUAL_SINGLETON<DATABASE>::get_instance_pointer;
@@ -290,6 +300,9 @@ public:
     // 6 normally; another edition's code while its required records are built.
     uint8_t edition_code = 6;
     std::vector<std::unique_ptr<FULL_CONTRACT>> pending_contracts;
+    // Team names a user may not give a team.
+    std::vector<vhcore::STRING> blocked_team_names;
+    std::vector<PERSON_NAME_ENDING_RULE> person_name_ending_rules;
     std::vector<vhcore::STRING> positive_adjectives;
     std::vector<vhcore::STRING> negative_adjectives;
     std::vector<std::unique_ptr<std::array<uint8_t, 69>>> position_attribute_table;

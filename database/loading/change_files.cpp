@@ -119,9 +119,9 @@ void process_change_file_line(DATABASE& database, const STRING& file_name, const
     vhcore::TOKENISER tokeniser(line);
     while (tokeniser.next_token(parser)) {
         parser.take_token();
-        if (parser.words.empty()) return;
+        if (!parser.has_command() || parser.line_complete()) return;
     }
-    if (parser.words.empty()) return;
+    if (!parser.has_command()) return;
     parser.run_command();
     if (report && parser.error_flag)
         log_extra_data_error(database, file_name, line_number, STRING(INCOMPLETE_ENTRY_MESSAGE), line);

@@ -33,6 +33,10 @@ public:
     virtual void take_token();
     // Runs the command the collected words make.
     virtual void run_command() {}
+    // The line has a command to run (after its first token).
+    virtual bool has_command() const { return !words.empty(); }
+    // The command has run; the rest of the line is not read.
+    virtual bool line_complete() const { return false; }
     // Forgets the line: words, command, line text, error flag, line number.
     virtual void reset_line_state();
 
@@ -56,7 +60,8 @@ std::unique_ptr<CONFIG_PARSER> make_config_parser(bool report);
 
 // One line: a command only when its first character is a straight (U+0022)
 // or curly (U+201C) double quote; empty lines, comments ("#") and other
-// lines are passed over without a report.
+// lines are passed over without a report. Reading stops once the command
+// has run; a line that ends early runs its command with what it has.
 void process_change_file_line(DATABASE& database, const vhcore::STRING& file_name, const vhcore::STRING& line,
                               int32_t line_number, CONFIG_PARSER& parser, bool report);
 

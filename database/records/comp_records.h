@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "database/records/alternative_names.h"
 #include "database/records/database_record.h"
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
@@ -20,9 +21,13 @@ class COMP final : public RECORD_CLASS<COMP, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "COMP", .first_page = 256, .later_pages = 256, .record_type = RECORD_TYPE_COMP};
+    ~COMP() override { release_alternative_names(alternative_names); }
+    ALTERNATIVE_NAME_LIST** get_alternative_names() override { return &alternative_names; }
     void clean_up() {
         short_name.clear();
         name.clear();
+        three_letter_name.clear();
+        release_alternative_names(alternative_names);
     }
 
     // Bit 2 of the flags byte.
@@ -36,8 +41,15 @@ public:
     DATABASE_RECORD* continent = nullptr;
     // The club that stands for the competition's governing body, if any.
     CLUB* league_body_club = nullptr;
-    vhcore::STRING name;
-    vhcore::STRING short_name;
+    vhcore::STRING name;               // 'cnam'
+    vhcore::STRING short_name;         // 'csnm'
+    vhcore::STRING three_letter_name;  // 'c3ln'
+    ALTERNATIVE_NAME_LIST* alternative_names = nullptr;  // owned
+    uint32_t foreground_colour = 0;  // 'cfcl'
+    uint32_t background_colour = 0;  // 'cbcl'
+    uint32_t trim_colour = 0;        // 'ctcl'
+    uint8_t name_gender = 0;
+    uint8_t short_name_gender = 0;
     // The fixture name of this competition alone. Read without the
     // fixture-name lock, written under it: set once, then never changed.
     std::atomic<FIXTURE_NAME*> cached_fixture_name{nullptr};
