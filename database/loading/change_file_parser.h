@@ -166,6 +166,7 @@ vhcore::STRING format_change_message(const char* pattern, const vhcore::STRING& 
 vhcore::STRING format_change_message(const char* pattern, int32_t number);
 
 // The generator that moves a renamed person's birthday; the load seeds it.
+inline constexpr uint64_t CHANGE_FILE_RANDOM_SEED = 0x636861;
 void seed_change_file_random(uint64_t seed);
 uint32_t next_change_file_random();
 

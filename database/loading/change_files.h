@@ -82,6 +82,15 @@ void log_extra_data_error(DATABASE& database, const vhcore::STRING& file_name, i
 void load_change_files(DATABASE& database, const vhcore::FILE_ITEM* folder, vhcore::SYMBOL extension, bool report,
                        bool folder_is_root);
 
+// The test run of the change files (the batch job "test_edts"): applies the
+// ".edt" files below the folder with every problem reported, then answers
+// one text per entry of the error list: "<file> line <n>: <problem> (<line>)".
+std::vector<vhcore::STRING> test_change_files(DATABASE& database, const vhcore::FILE_ITEM* folder);
+
+// Lines still postponed when a load ends stay for the next replay; each is
+// noted on "edt errors".
+void log_postponed_change_lines(const DATABASE& database);
+
 // Appends the files with the extension (ignoring case) below the folder:
 // its own files in listing order, then each sub-folder's, depth first.
 // Symbolically linked folders are never entered.
