@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "database/match_shared/hair_configuration.h"
 #include "database/match_shared/match_constants.h"
@@ -305,6 +307,20 @@ TEST(HairConfiguration, Colours) {
     EXPECT_EQ(r + g + b, 0.0f);
 }
 
+TEST(HairConfiguration, MadeOnceWhenThreadsAskTogether) {
+    HAIR_CONFIGURATION::destroy_instance();
+    std::vector<HAIR_CONFIGURATION*> seen(4, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &HAIR_CONFIGURATION::get_instance(); });
+    for (std::thread& thread : threads) thread.join();
+    for (HAIR_CONFIGURATION* config : seen) EXPECT_EQ(config, seen[0]);
+    // Without resources: no items, "Unknown" colours only.
+    EXPECT_TRUE(seen[0]->items.empty());
+    EXPECT_EQ(seen[0]->head_hair_colours.size(), 1u);
+    HAIR_CONFIGURATION::destroy_instance();
+}
+
 // ---------------------------------------------------------------- names
 
 TEST(MatchDataNames, Tables) {
@@ -402,6 +418,18 @@ TEST(CrowdActions, TheSilencedBitDecides) {
     vhmatch::MATCH_PERSON without_match;
     vhmatch::CROWD_ACTION_HELPER::mark_crowd_action(&without_match, action);
     EXPECT_EQ(action.flag, 5u);
+}
+
+TEST(MatchTranslatables, AFixedTextPersonAnswersItsGender) {
+    vhmatch::init_match_text_symbols();
+    const vhtranslation::TRANSLATABLE_REFERENCE held(new vhmatch::MATCH_PERSON_TRANSLATABLE(nullptr));
+    auto& person = static_cast<vhmatch::MATCH_PERSON_TRANSLATABLE&>(*held);
+    EXPECT_EQ(person.get_type().get_name().view(), "male");  // no person, index -1
+    person.fixed_text_b = true;
+    person.female = true;
+    EXPECT_EQ(person.get_type().get_name().view(), "female");
+    EXPECT_EQ(person.get_other_type().get_name().view(), "male");
+    EXPECT_EQ(person.get_generic_type().get_name().view(), "person");
 }
 
 TEST(MatchPhysics, ReleasingTheDistanceDataAndConstraints) {
