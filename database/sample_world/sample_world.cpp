@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "database/loading/change_archives.h"
 #include "database/loading/extractor_writer.h"
@@ -183,31 +184,9 @@ std::string id_text(const DATABASE& database, int32_t type) {
     return record ? std::to_string(record->unique_id) : "-1";
 }
 
-// Change files in the change-file language: what the loaders apply, with a
-// comment, a line that starts with a blank (passed over) and one unknown
-// keyword, which only a test run of the change files reports.
-bool write_change_files(const DATABASE& database, FILE_ITEM& folder) {
-    const STRING name = folder.get_name();
-    std::string edits = "# Edits of the sample world: one command per line.\n";
-    edits += "\"PLAY_COMPETITION\" \"" + id_text(database, RECORD_TYPE_COMP) + "\"\n";
-    edits += "\xE2\x80\x9C" "POSITIVE_ADJECTIVES\xE2\x80\x9D \xE2\x80\x9C" "Keen\xE2\x80\x9D\n";
-    edits += " \"NEGATIVE_ADJECTIVES\" \"passed over\"\n";
-    edits += "\"CLUB_LONG_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CLUB) + "\" \"Sample Town United\" \"\"\n";
-    edits += "\"COLOUR_CHANGE\" " + id_text(database, RECORD_TYPE_COMP) + " 0 200 20 20 255 255 255\n";
-    edits += "\"BLOCKED_NAME\" \"Sample\" \"Blocked\"\n";
-    edits += "\"SAMPLE_UNKNOWN_COMMAND\" \"x\"\n";
-    std::string names = "# Language-dependent names of the sample world.\n";
-    names += "\"CITY_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CITY) + "\" \"Varnby\" \"\"\n";
-    std::string extracted = "# Changes that belong to the extracted data.\n";
-    extracted += "\"RETAIN_PLAYERS\" \"" + id_text(database, RECORD_TYPE_TEAM) + "\"\n";
-    extracted += "\"SET_INTERNATIONAL_PLAYER\" " + id_text(database, RECORD_TYPE_PERSON) + " \"Sample\"\n";
-    extracted += "\"STADIUM_MOVE\" \"ignored here\"\n";
-    return write_text_file(folder, name, ".edt", edits) && write_text_file(folder, name, ".lnc", names) &&
-           write_text_file(folder, name, ".ddt", extracted);
-}
-
 bool write_change_data(DATABASE& database, FILE_ITEM& folder, WORLD& world) {
-    if (!write_change_files(database, folder)) return false;
+    for (const char* extension : {".edt", ".lnc", ".ddt"})
+        if (!write_text_file(folder, folder.get_name(), extension, change_file_text(database, extension))) return false;
 
     vhcrypt::KEY_RECORD key;
     for (int i = 0; i < 16; ++i) {
@@ -227,6 +206,29 @@ bool write_change_data(DATABASE& database, FILE_ITEM& folder, WORLD& world) {
 }
 
 }  // namespace
+
+// Change files in the change-file language: what the loaders apply, with a
+// comment, a line that starts with a blank (passed over) and one unknown
+// keyword, which only a test run of the change files reports.
+std::string change_file_text(const DATABASE& database, const char* extension) {
+    std::string edits = "# Edits of the sample world: one command per line.\n";
+    edits += "\"PLAY_COMPETITION\" \"" + id_text(database, RECORD_TYPE_COMP) + "\"\n";
+    edits += "\xE2\x80\x9C" "POSITIVE_ADJECTIVES\xE2\x80\x9D \xE2\x80\x9C" "Keen\xE2\x80\x9D\n";
+    edits += " \"NEGATIVE_ADJECTIVES\" \"passed over\"\n";
+    edits += "\"CLUB_LONG_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CLUB) + "\" \"Sample Town United\" \"\"\n";
+    edits += "\"COLOUR_CHANGE\" " + id_text(database, RECORD_TYPE_COMP) + " 0 200 20 20 255 255 255\n";
+    edits += "\"BLOCKED_NAME\" \"Sample\" \"Blocked\"\n";
+    edits += "\"SAMPLE_UNKNOWN_COMMAND\" \"x\"\n";
+    std::string names = "# Language-dependent names of the sample world.\n";
+    names += "\"CITY_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CITY) + "\" \"Varnby\" \"\"\n";
+    std::string extracted = "# Changes that belong to the extracted data.\n";
+    extracted += "\"RETAIN_PLAYERS\" \"" + id_text(database, RECORD_TYPE_TEAM) + "\"\n";
+    extracted += "\"SET_INTERNATIONAL_PLAYER\" " + id_text(database, RECORD_TYPE_PERSON) + " \"Sample\"\n";
+    extracted += "\"STADIUM_MOVE\" \"ignored here\"\n";
+    if (std::string_view(extension) == ".lnc") return names;
+    if (std::string_view(extension) == ".ddt") return extracted;
+    return edits;
+}
 
 WORLD_SCALE empty_world() { return WORLD_SCALE{}; }
 
