@@ -39,6 +39,18 @@ const UNIT_SYMBOLS& made_at_start_up = unit_symbols();
 
 }  // namespace
 
+PEOPLE_LOAD_STATE& people_load_state() {
+    static PEOPLE_LOAD_STATE state;
+    return state;
+}
+
+void set_people_load_options(uint16_t options) {
+    people_load_state().options = options;
+    people_load_state().step = 0;
+}
+
+bool is_people_load_finished() { return people_load_state().step == PEOPLE_LOAD_FINISHED; }
+
 const SYMBOL& database_folder_symbol() { return unit_symbols().database_folder; }
 const SYMBOL& database_location_setting() { return unit_symbols().database_location; }
 const SYMBOL& additional_lnc_folder_setting() { return unit_symbols().additional_lnc_folder; }

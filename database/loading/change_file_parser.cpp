@@ -429,6 +429,12 @@ void CHANGE_FILE_PARSER::execute_command() {
     }
 }
 
+bool apply_change_command(DATABASE& database, const STRING& text) {
+    CHANGE_FILE_PARSER parser(true);
+    process_change_file_line(database, STRING(), text, -1, parser, true);
+    return !parser.error_flag;
+}
+
 void install_change_file_parser() {
     set_config_parser_factory([](bool report) { return std::make_unique<CHANGE_FILE_PARSER>(report); });
 }

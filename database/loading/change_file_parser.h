@@ -125,6 +125,11 @@ private:
     void handle_playing_history();
 };
 
+// One command text, as the property 'comm' of the application's database
+// record applies it: reported problems, no file, no line number; true when
+// no problem was flagged.
+bool apply_change_command(DATABASE& database, const vhcore::STRING& text);
+
 // Installs the change-file parser as the one the loaders make.
 void install_change_file_parser();
 

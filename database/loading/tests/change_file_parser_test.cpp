@@ -212,6 +212,16 @@ TEST_F(ChangeFileParserTest, NotFoundTextsAreReportedWithTheirArgument) {
     EXPECT_TRUE(parser->error_flag);
 }
 
+TEST_F(ChangeFileParserTest, SingleCommandTextsAnswerWhetherTheyWorked) {
+    NATION* nation = add<NATION>(RECORD_TYPE_NATION, 600000030);
+    EXPECT_TRUE(apply_change_command(*database, STRING("\"FAKE_NATIONAL_TEAM\" 600000030 1")));
+    EXPECT_EQ(nation->flags_word, NATION::FLAG_FAKE_NATIONAL_TEAM);
+    EXPECT_FALSE(apply_change_command(*database, STRING("\"OTHER_DIVISION_LAST_POSITION\" \"Nowhere Cup\" \"x\" 3")));
+    const vhcore::RECORD& entry = database->extra_data_errors.begin()[0]->get_record();
+    EXPECT_EQ(entry.find_value(code("line")), nullptr);
+    EXPECT_TRUE(entry.get(code("file")).get_string().is_empty());
+}
+
 TEST_F(ChangeFileParserTest, PersonsByUniqueIdText) {
     auto* player = add<ACTUAL_PLAYER>(RECORD_TYPE_PERSON, 600000070);
     CHANGE_FILE_PARSER parser(false);

@@ -53,6 +53,15 @@ TEST(DatabaseUnit, LogChannels) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
+TEST(DatabaseUnit, PeopleLoadStateStartsAgainWithNewOptions) {
+    EXPECT_FALSE(is_people_load_finished());
+    people_load_state().step = PEOPLE_LOAD_FINISHED;
+    EXPECT_TRUE(is_people_load_finished());
+    set_people_load_options(3);
+    EXPECT_FALSE(is_people_load_finished());
+    EXPECT_EQ(people_load_state().options, 3);
+}
+
 TEST_F(LoadingTest, NewDatabaseIndexesDirectlyAndKeepsTwentyPersons) {
     EXPECT_EQ(database->game_mode, 1);
     EXPECT_TRUE(is_direct_indexing());
