@@ -2,6 +2,7 @@
 // what is reported, how texts name records, and what the handlers change.
 #include "database/loading/change_file_parser.h"
 
+#include "database/loading/league_bodies.h"
 #include "database/loading/tests/loading_test_support.h"
 #include "generic/object/property_record.h"
 #include "generic/translation/number_formatters.h"
@@ -326,6 +327,10 @@ TEST_F(ChangeFileParserTest, AveragePointsOutsideAndInsideTheEditor) {
     // No in-game data yet: postponed.
     run(line);
     EXPECT_EQ(database->deferred_edt_lines.size(), 1u);
+    // Postponed again while replayed: kept for the next replay.
+    replay_deferred_edt_lines(*database);
+    ASSERT_EQ(database->deferred_edt_lines.size(), 1u);
+    EXPECT_STREQ(database->deferred_edt_lines[0].c_str(), line);
     team->create_in_game_data();
     run(line);
     EXPECT_EQ(errors(), std::vector<std::string>{"INVALID EDT: AVERAGE POINTS, CAN BE REMOVED NOW"});
