@@ -437,6 +437,10 @@ bool apply_change_command(DATABASE& database, const STRING& text) {
 
 void install_change_file_parser() {
     set_config_parser_factory([](bool report) { return std::make_unique<CHANGE_FILE_PARSER>(report); });
+    install_change_command_runner([](const STRING& text) {
+        DATABASE* database = the_database();
+        return database && apply_change_command(*database, text);
+    });
 }
 
 void install_change_file_person_access(const CHANGE_FILE_PERSON_ACCESS& access) { person_access() = access; }

@@ -281,9 +281,17 @@ public:
     static constexpr RECORD_CLASS_SPEC spec{};
 };
 
+// Runs one change-file command text; true when it reported no problem.
+using CHANGE_COMMAND_RUNNER = bool (*)(const vhcore::STRING& text);
+// The change-file language installs it; without one 'comm' is refused.
+void install_change_command_runner(CHANGE_COMMAND_RUNNER runner);
+
 class APP_DATABASE_RECORD final : public RECORD_CLASS<APP_DATABASE_RECORD, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{};
+    // 'comm': the text is run as one change-file command; the set succeeds
+    // when the command reported no problem.
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
 };
 
 }  // namespace db

@@ -59,6 +59,7 @@ void unregister_database_types() {
     // The match side's plain translatable helper comes back on its next use.
     vhmatch::install_translatable_helper(nullptr);
     set_config_parser_factory(nullptr);
+    install_change_command_runner(nullptr);
     clear_record_class_registry();
     // Deletes the match database helper with the other match singletons.
     vhmatch::release_match_singletons();

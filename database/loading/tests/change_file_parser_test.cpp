@@ -221,6 +221,11 @@ TEST_F(ChangeFileParserTest, SingleCommandTextsAnswerWhetherTheyWorked) {
     const vhcore::RECORD& entry = database->extra_data_errors.begin()[0]->get_record();
     EXPECT_EQ(entry.find_value(code("line")), nullptr);
     EXPECT_TRUE(entry.get(code("file")).get_string().is_empty());
+    // The same through the application record's 'comm'.
+    APP_DATABASE_RECORD app;
+    EXPECT_TRUE(app.set_property(code("comm"), TYPED_VALUE(STRING("\"FAKE_NATIONAL_TEAM\" 600000030 0"))));
+    EXPECT_EQ(nation->flags_word, 0u);
+    EXPECT_FALSE(app.set_property(code("comm"), TYPED_VALUE(STRING("\"NOT_A_COMMAND\""))));
 }
 
 TEST_F(ChangeFileParserTest, PersonsByUniqueIdText) {
