@@ -3,6 +3,7 @@
 #include <set>
 
 #include "database/database/database.h"
+#include "database/database/database_summary.h"
 #include "database/host/database_host.h"
 #include "database/loading/change_file_parser.h"
 #include "database/records/alternative_names.h"
@@ -404,6 +405,7 @@ void CHANGE_FILE_PARSER::handle_name_change(bool long_name, bool short_name, boo
             note_name_change(CHANGED_CLUBS, *club);
             found = true;
         }
+        if (short_name) DATABASE_SUMMARY::get_instance().set_club_name(unique_id, name);
         rename_team();
     }
     if (record_kind == -1 && passes(NAME_KIND_NATIONS)) {
@@ -414,6 +416,8 @@ void CHANGE_FILE_PARSER::handle_name_change(bool long_name, bool short_name, boo
             note_name_change(CHANGED_NATIONS, *nation);
             found = true;
         }
+        if (long_name) DATABASE_SUMMARY::get_instance().set_nation_name(unique_id, name, false);
+        if (three_letter) DATABASE_SUMMARY::get_instance().set_nation_name(unique_id, name, true);
         rename_team();
     }
     if (!found && kind_allows(record_kind, RECORD_TYPE_COMP) && passes(NAME_KIND_COMPS)) {
@@ -429,6 +433,8 @@ void CHANGE_FILE_PARSER::handle_name_change(bool long_name, bool short_name, boo
             note_name_change(CHANGED_COMPS, *comp);
             found = true;
         }
+        if (long_name) DATABASE_SUMMARY::get_instance().set_comp_name(unique_id, name, false);
+        if (short_name) DATABASE_SUMMARY::get_instance().set_comp_name(unique_id, name, true);
     }
     if (!found && kind_allows(record_kind, RECORD_TYPE_AWARD) && passes(NAME_KIND_AWARDS)) {
         if (AWARD* award = find_by_key<AWARD>(RECORD_TYPE_AWARD, key)) {
