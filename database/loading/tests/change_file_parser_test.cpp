@@ -300,6 +300,26 @@ TEST_F(ChangeFileParserTest, NameGenderAndColourChanges) {
     run("\"CITY_NAME_CHANGE\" 600000060 \"Portmore\" \"\"");
     EXPECT_STREQ(city->texts[0].c_str(), "Portmore");
 
+    // A key that is a club and a nation changes both; genders reach the
+    // club and its team.
+    NATION* nation = add<NATION>(RECORD_TYPE_NATION, 600000010);
+    run("\"NAME_CHANGE\" 600000010 \"Both\" \"\"");
+    EXPECT_STREQ(rovers->long_name.c_str(), "Both");
+    EXPECT_STREQ(nation->long_name.c_str(), "Both");
+    run("\"SHORT_GENDER_CHANGE\" 600000010 3 \"\"");
+    EXPECT_EQ(rovers->grammar_form, 3);
+    EXPECT_EQ(team->short_name_grammar_form, 3);
+    EXPECT_EQ(team->name_grammar_form, -1);
+    // Names in another language than the clubs' are not taken.
+    database->database_languages = {8};
+    database->extra_data_errors.clear();
+    run("\"CLUB_LONG_NAME_CHANGE\" 600000010 \"Elsewhere\" 9");
+    EXPECT_STREQ(rovers->long_name.c_str(), "Both");
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back(), "Record \"600000010\" not found");
+    run("\"CLUB_LONG_NAME_CHANGE\" 600000010 \"Here\" 8");
+    EXPECT_STREQ(rovers->long_name.c_str(), "Here");
+
     run("\"COLOUR_CHANGE\" 600000040 0 300 2 3 4 5 6");
     EXPECT_EQ(comp->foreground_colour, 0xFF2C0203u);
     EXPECT_EQ(comp->trim_colour, 0xFF040506u);
