@@ -276,5 +276,36 @@ TEST_F(RecordKeysTest, FixtureReferencesFindOrMakeFixtureRecords) {
     the_future_fixture = nullptr;
 }
 
+// A host whose external team interface knows one scheduled fixture.
+class FIXTURE_HOST final : public DATABASE_HOST {
+public:
+    ATTACHED_FIXTURE* find_team_fixture_on_date(const DATABASE_RECORD* team,
+                                                const cvdate::VH_DATE& date) const override {
+        return fixture && team == fixture->home && date.get_day_of_year() == fixture->date.get_day_of_year()
+                   ? fixture
+                   : nullptr;
+    }
+    FAKE_FIXTURE* fixture = nullptr;
+};
+
+TEST_F(RecordKeysTest, ScheduledFixturesOfTheHostAreBoundAsCopies) {
+    TEAM_BASE* team = add<TEAM>(RECORD_TYPE_TEAM, 600000200);
+    const cvdate::VH_DATE day = cvdate::VH_DATE::from_parts(60, 2099);
+    FAKE_FIXTURE scheduled(team, day);
+    FIXTURE_HOST fixtures;
+    fixtures.fixture = &scheduled;
+    install_host(&fixtures);
+    const uint32_t packed = (RECORD_TYPE_FIXTURE_RECORD << 24) | static_cast<uint32_t>(team->table_index);
+    auto* made = static_cast<FIXTURE_RECORD*>(record_from_reference(RECORD_REFERENCE(packed, date_value_of(day))));
+    install_host(nullptr);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->fixture, nullptr);
+    EXPECT_NE(made->fixture, &scheduled);
+    EXPECT_EQ(made->fixture->get_home_team(), team);
+    // Found again without asking the host.
+    EXPECT_EQ(record_from_reference(RECORD_REFERENCE(packed, date_value_of(day))), made);
+    EXPECT_EQ(database->fixture_records.size(), 1u);
+}
+
 }  // namespace
 }  // namespace db::testing
