@@ -97,6 +97,8 @@ class TRANSLATION_ENTRY {
 public:
     // An entry without variants, to be filled from a cache stream.
     TRANSLATION_ENTRY() = default;
+    TRANSLATION_ENTRY(int32_t offset, uint8_t selector, uint8_t keep)
+        : stream_offset(offset), keep_loaded(keep), stream_selector(selector) {}
     // An entry parsed from text: always in memory.
     explicit TRANSLATION_ENTRY(const vhcore::STRING& text, const MODIFIER_RESOLVER* resolver = nullptr);
     TRANSLATION_ENTRY(const TRANSLATION_ENTRY&) = delete;
