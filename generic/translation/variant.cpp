@@ -173,8 +173,17 @@ void VARIABLE::parse(CHUNK& chunk, const MODIFIER_RESOLVER* resolver) {
         if (kind == 5) break;  // the rest of the text is ignored
         ++offset;              // the marker
         const int32_t start = offset;
-        while (offset < n && is_placeholder_name_character(vhcore::utf8_decode_code_point(p, offset)))
+        while (offset < n) {
+            const auto byte = static_cast<unsigned char>(p[offset]);
+            if (byte < 0x80) {
+                // ASCII, nearly every name: one byte, no decoding.
+                if (!is_placeholder_name_character(byte)) break;
+                ++offset;
+                continue;
+            }
+            if (!is_placeholder_name_character(vhcore::utf8_decode_code_point(p, offset))) break;
             vhcore::utf8_next_character(p, offset, n);
+        }
         const std::string_view token(p + start, static_cast<size_t>(offset - start));
 
         // A repeated "%" or "#" part makes the placeholder unbindable.
