@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generic/core/string.h"
+#include "generic/memory/stl_allocator.h"
 #include "generic/object/symbol.h"
 
 namespace vhtranslation {
@@ -88,7 +89,7 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* object);
 
-    std::vector<CHUNK*> chunks;
+    std::vector<CHUNK*, vhcore::MULTI_THREADED_STL_ALLOCATOR<CHUNK*>> chunks;
     uint16_t placeholder_count = 0;
     uint8_t grammatical_form = NO_FORM;
 };
@@ -113,7 +114,7 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* object);
 
-    std::vector<TRANSLATION_VARIANT*> variants;
+    std::vector<TRANSLATION_VARIANT*, vhcore::MULTI_THREADED_STL_ALLOCATOR<TRANSLATION_VARIANT*>> variants;
     int32_t stream_offset = 0;
     uint16_t stamp = 0;
     uint8_t keep_loaded = 0;
