@@ -43,6 +43,7 @@ void add_registered_record(DATABASE_TABLE_BASE* table, vhcore::FOUR_CHAR_CODE cl
 }  // namespace
 
 DATABASE::DATABASE() {
+    person_level_tables.resize(11);
     fixed_unique_ids.reserve(100);
     fixed_unique_ids.assign(FIXED_UNIQUE_IDS.begin(), FIXED_UNIQUE_IDS.end());
     for (uint8_t kind = 0; kind < person_name_lists.size(); ++kind) person_name_lists[kind].kind = kind;
@@ -63,7 +64,7 @@ void DATABASE::initialise() {
     create_tables();
     position_attribute_table.clear();
     staff_data_templates.assign(15, std::array<uint8_t, 51>{});
-    for (std::vector<int32_t>& table : person_level_tables) table.clear();
+    person_level_tables.assign(11, {});
     for (auto& map : regeneration_template_maps) map.clear();
     add_registered_record(get_table(RECORD_TYPE_GAME_DATABASE_RECORD), make_four_char_code("gdrc"));
     add_registered_record(get_table(RECORD_TYPE_APP_DATABASE_RECORD), make_four_char_code("adrc"));
@@ -193,6 +194,7 @@ bool DATABASE::reset() {
     loaded_comp_count = 0;
     load_state_word = 0;
     position_attribute_table.clear();
+    person_level_tables.resize(11);
     for (auto table = person_level_tables.rbegin(); table != person_level_tables.rend(); ++table)
         table->assign(20, 0);
     for (auto& map : regeneration_template_maps) map.clear();

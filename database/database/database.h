@@ -296,7 +296,8 @@ public:
     std::vector<vhcore::STRING> positive_adjectives;
     std::vector<vhcore::STRING> negative_adjectives;
     std::vector<std::unique_ptr<std::array<uint8_t, 69>>> position_attribute_table;
-    std::array<std::vector<int32_t>, 11> person_level_tables;
+    // By a person's level (eleven tables of twenty values at set-up).
+    std::vector<std::vector<int32_t>> person_level_tables;
     std::vector<std::array<uint8_t, 51>> staff_data_templates;
 
     LINK_LIST<CLUB_LINK> club_links;
@@ -314,17 +315,19 @@ public:
     // Receives every record find_or_create_record makes while it is set.
     std::vector<DATABASE_RECORD*>* created_record_list = nullptr;
     std::array<std::vector<DATABASE_RECORD*>, 2> spare_record_lists;
-    std::array<std::vector<std::pair<int32_t, int32_t>>, 4> history_index_pairs;
+    // The history index pairs of the index files and of a test save, per
+    // history kind.
+    std::array<HISTORY_ID_MAP, 4> history_index_pairs;
     STADIUM* scratch_stadium = nullptr;  // pooled
-    HISTORY_CACHE playing_history_cache;
-    HISTORY_CACHE non_playing_history_cache;
+    HISTORY_CACHE<PLAYING_HISTORY> playing_history_cache;
+    HISTORY_CACHE<NON_PLAYING_HISTORY> non_playing_history_cache;
     vhcore::TYPED_LIST client_changes;
     std::vector<int32_t> database_languages;  // slot 0: the current language; -1 none
     int32_t main_language_id = -1;
     std::vector<vhcore::STRING> change_file_texts;
     std::array<vhcore::TYPED_LIST, 3> change_file_values;
     std::array<vhcore::TYPED_LIST, 6> change_file_name_lists;
-    std::array<std::map<uint32_t, std::vector<int32_t>>, 3> regeneration_template_maps;
+    std::array<std::map<uint32_t, REGENERATION_TEMPLATE>, 3> regeneration_template_maps;
     vhcore::FILE_ITEM_REFERENCE database_preferences_folder;
     std::vector<int32_t> fixed_unique_ids;
     vhcore::STRING database_version_text;
@@ -344,6 +347,14 @@ public:
     vhcore::TYPED_LIST pending_person_changes;
     vhcore::TYPED_LIST deferred_changes;
     std::vector<vhcore::STRING> deferred_edt_lines;
+    // One record per problem met while extra data was applied ('file',
+    // 'line' when known, 'erro', 'comm'); kept for the whole run.
+    vhcore::TYPED_LIST extra_data_errors;
+    // The name of the change archive whose changes are being applied; empty
+    // otherwise.
+    vhcore::STRING current_change_archive_name;
+    // Whether the language pass over the change archives runs.
+    bool load_language_archives = false;
 
 private:
     void clear_slot(int32_t slot);

@@ -15,6 +15,7 @@
 
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
+#include "database/services/history_lists.h"
 #include "generic/core/string.h"
 #include "generic/dates/game/game_date.h"
 #include "generic/streams/stream.h"
@@ -36,6 +37,12 @@ struct PERSON_NAME {
     uint16_t count = 1;
     uint8_t flags = 0;
     uint8_t value = 0;
+    // As a name table file gives them: how common the name is (never picked
+    // when negative), its local region's position (-1 none) and its group
+    // (-1 any).
+    int16_t frequency = 0;
+    int16_t local_region_position = -1;
+    int8_t name_group = -1;
 };
 
 // One list of names of a kind (0 first, 1 second, 2 common names); owns
@@ -184,6 +191,12 @@ struct NON_PLAYER_BAN {
     cvdate::VH_DATE end_date;
 };
 
+// An entry of a regeneration template map: its byte and its values.
+struct REGENERATION_TEMPLATE {
+    uint8_t kind = 0;
+    std::vector<int32_t> values;
+};
+
 // The names of one language, as a language database gives them.
 struct LANGUAGE_TABLE {
     virtual ~LANGUAGE_TABLE() = default;
@@ -191,12 +204,14 @@ struct LANGUAGE_TABLE {
 };
 
 // A person's history entries read from the history files, with the person.
+template <class T>
 struct HISTORY_CACHE {
+    // The entries go back to their pool.
     void clear() {
         entries.clear();
         person_id = -1;
     }
-    std::vector<DATABASE_RECORD*> entries;  // not owned
+    HISTORY_LIST<T> entries;
     int32_t person_id = -1;
 };
 

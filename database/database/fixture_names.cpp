@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "database/database/database.h"
-#include "database/database/record_orders.h"
+#include "database/services/sorted_record_lists.h"
 
 namespace db {
 
@@ -29,7 +29,9 @@ FIXTURE_NAME* DATABASE::find_or_create_fixture_name(COMP* comp, STAGE_NAME* firs
     }
     const auto position = std::lower_bound(fixture_name_index.begin(), fixture_name_index.end(), key,
                                            [](const FIXTURE_NAME* name, const FIXTURE_NAME_KEY& wanted) {
-                                               return name && get_fixture_name_key(*name) < wanted;
+                                               if (!name) return false;
+                                               const FIXTURE_NAME_KEY found = get_fixture_name_key(*name);
+                                               return fixture_name_key_before(&found, &wanted);
                                            });
     FIXTURE_NAME* result = nullptr;
     if (position != fixture_name_index.end() && *position && get_fixture_name_key(**position) == key) {

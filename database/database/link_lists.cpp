@@ -1,11 +1,14 @@
 #include "database/database/link_lists.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
+#include <utility>
 
 #include "database/database/database.h"
-#include "database/database/record_orders.h"
 #include "database/records/record_resolution.h"
 #include "database/records/stream_counts.h"
+#include "database/services/sorted_record_lists.h"
 #include "generic/streams/stream_values.h"
 
 namespace db {
@@ -109,6 +112,20 @@ bool has_nation(const DATABASE_RECORD* record) {
     const auto* club = dynamic_cast<const CLUB*>(record);
     return club && club->nation;
 }
+
+// The text a common-name link is sorted by; none without a name entry.
+const vhcore::STRING* name_text_of(const COMMON_NAME_LINK* link) {
+    const PERSON_NAME* name = link->name.get();
+    return name ? &name->text : nullptr;
+}
+
+struct NAME_PAIR_HASH {
+    size_t operator()(const std::pair<const PERSON_NAME*, const PERSON_NAME*>& names) const {
+        const size_t first = std::hash<const PERSON_NAME*>()(names.first);
+        return first ^ (std::hash<const PERSON_NAME*>()(names.second) + 0x9e3779b97f4a7c15ULL + (first << 6) +
+                        (first >> 2));
+    }
+};
 
 }  // namespace
 
@@ -274,12 +291,24 @@ void DATABASE::resolve_link_lists(uint8_t mode) {
                 resolve_name(link->common_name, person_name_lists[2]);
             }
         }
-        sort_common_name_links(links.data(), links.data() + links.size());
-        // Of adjacent links with the same two names only the first stays.
+        // In collation order, the order in which common names are later
+        // looked up by their name's text.
+        sort_common_name_links(links.begin(), links.end(), name_text_of);
+        // Of links with the same two names only the first stays. They share
+        // their name's text, so they lie in one run of equal texts, but not
+        // always side by side: another entry of that text (a first name that
+        // is also a second name) may sort between them.
+        std::unordered_set<std::pair<const PERSON_NAME*, const PERSON_NAME*>, NAME_PAIR_HASH> seen;
+        const vhcore::STRING* run_text = nullptr;
         size_t kept = 0;
         for (size_t i = 0; i < links.size(); ++i) {
             COMMON_NAME_LINK* link = links[i];
-            if (kept > 0 && links[kept - 1]->name == link->name && links[kept - 1]->common_name == link->common_name) {
+            const vhcore::STRING* text = name_text_of(link);
+            if (i == 0 || common_name_text_before(run_text, text)) {
+                seen.clear();
+                run_text = text;
+            }
+            if (!seen.emplace(link->name.get(), link->common_name.get()).second) {
                 free_to_pool(link);
                 continue;
             }

@@ -311,11 +311,11 @@ int32_t DATABASE::create_team_stadium_change(TEAM_BASE* team, STADIUM* new_stadi
     if (club && attendance > 0 && second_figure > 0) {
         club->create_in_game_data();
         change->previous_attendance = club->data.attendance;
-        change->previous_second_figure = club->in_game_data->second_attendance_figure;
+        change->previous_second_figure = club->club_in_game_data->second_attendance_figure;
         club->data.attendance = attendance;
         club->data.attendance_low = attendance / 2;
         club->data.attendance_high = static_cast<int32_t>(int64_t{attendance} * 3 / 2);
-        club->in_game_data->second_attendance_figure = second_figure;
+        club->club_in_game_data->second_attendance_figure = second_figure;
     } else {
         change->previous_attendance = -1;
         change->previous_second_figure = -1;

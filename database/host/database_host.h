@@ -29,6 +29,12 @@ public:
     virtual bool is_cvc_or_cvm_database() const { return false; }
     // A test game has reached its start date.
     virtual bool is_game_started() const { return false; }
+    // The competition engine's fixed list of clubs whose season check is
+    // waived; the default knows none.
+    virtual bool is_season_check_exempt_club(int32_t club_unique_id) const {
+        (void)club_unique_id;
+        return false;
+    }
     // The human part of the current human manager; none without one.
     virtual HUMAN_PART* get_current_human() const { return nullptr; }
     // What a nation's rule group keeps in its settings list: the number of

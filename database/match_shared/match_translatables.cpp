@@ -39,8 +39,10 @@ const SYMBOL& word(WORD which) {
 }
 
 std::mutex g_helper_lock;
-TRANSLATABLE_HELPER* g_helper = nullptr;    // guarded by g_helper_lock
-std::atomic<bool> g_registered{false};      // the current helper's formatters
+TRANSLATABLE_HELPER* g_helper = nullptr;  // guarded by g_helper_lock
+// The serial of the translation manager that holds the current helper's
+// formatters; 0 for none. A manager made anew starts without them.
+std::atomic<uint64_t> g_registered_with{0};
 
 I_DATABASE_HELPERS* helper_of(const MATCH_PERSON* person) {
     return person ? person->get_database_helper() : vhmatchshared::get_match_database_helper();
@@ -56,21 +58,19 @@ void delete_helper_at_exit() {
     g_helper = nullptr;
 }
 
+// An installed helper is deleted at exit as a plain one made on first use is.
+void delete_helper_at_exit_once() {
+    static std::once_flag exit_registration;
+    std::call_once(exit_registration, [] { std::atexit(&delete_helper_at_exit); });
+}
+
 // The caller holds g_helper_lock.
 TRANSLATABLE_HELPER& current_helper_locked() {
     if (!g_helper) {
-        static std::once_flag exit_registration;
-        std::call_once(exit_registration, [] { std::atexit(&delete_helper_at_exit); });
+        delete_helper_at_exit_once();
         g_helper = new TRANSLATABLE_HELPER();
     }
     return *g_helper;
-}
-
-bool manager_has_match_formatters() {
-    const vhtranslation::TRANSLATION_MANAGER* manager = vhtranslation::TRANSLATION_MANAGER::get_instance_pointer();
-    static const SYMBOL key =
-        vhtranslation::make_formatter_key(word(W_PERSON).get_name(), vhtranslation::default_symbol().get_name());
-    return !manager || manager->has_formatter(key);
 }
 
 }  // namespace
@@ -262,12 +262,16 @@ void TRANSLATABLE_HELPER::register_formatters() {
 }
 
 void ensure_match_formatters_registered() {
-    // A manager made anew starts without the formatters, whatever the flag says.
-    if (g_registered.load(std::memory_order_acquire) && manager_has_match_formatters()) return;
+    // Known by the manager's serial rather than by a formatter it holds: the
+    // database's helper registers families that may still be empty.
+    vhtranslation::TRANSLATION_MANAGER* manager = vhtranslation::TRANSLATION_MANAGER::get_instance_pointer();
+    if (!manager) return;
+    const uint64_t serial = manager->get_serial();
+    if (g_registered_with.load(std::memory_order_acquire) == serial) return;
     std::lock_guard<std::mutex> hold(g_helper_lock);
-    if (g_registered.load(std::memory_order_acquire) && manager_has_match_formatters()) return;
+    if (g_registered_with.load(std::memory_order_acquire) == serial) return;
     current_helper_locked().register_formatters();
-    g_registered.store(true, std::memory_order_release);
+    g_registered_with.store(serial, std::memory_order_release);
 }
 
 TRANSLATABLE_HELPER& get_translatable_helper() {
@@ -277,10 +281,11 @@ TRANSLATABLE_HELPER& get_translatable_helper() {
 }
 
 void install_translatable_helper(TRANSLATABLE_HELPER* helper) {
+    delete_helper_at_exit_once();
     std::lock_guard<std::mutex> hold(g_helper_lock);
     delete g_helper;
     g_helper = helper;
-    g_registered.store(false, std::memory_order_release);
+    g_registered_with.store(0, std::memory_order_release);
 }
 
 TRANSLATABLE_REFERENCE get_team_translatable(TEAM_HANDLE team) {
@@ -291,6 +296,16 @@ TRANSLATABLE_REFERENCE get_team_translatable(TEAM_HANDLE team) {
 TRANSLATABLE_REFERENCE get_comp_translatable(COMP_HANDLE comp) {
     if (!comp) return TRANSLATABLE_REFERENCE(new DUMMY_TRANSLATABLE());
     return get_translatable_helper().make_comp_translatable(comp);
+}
+
+void CROWD_ACTION_HELPER::mark_crowd_action(const MATCH_PERSON* participant, MATCH_ACTION& action) {
+    if (!participant || !participant->holder) return;
+    action.flag = (participant->holder->state_word & MATCH_STATE_CROWD_SILENCED) ? 0 : 1;
+}
+
+const CROWD_ACTION_HELPER& get_crowd_action_helper() {
+    static const CROWD_ACTION_HELPER helper;
+    return helper;
 }
 
 }  // namespace vhmatch

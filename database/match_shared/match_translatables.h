@@ -24,10 +24,15 @@ using vhmatchshared::STADIUM_HANDLE;
 using vhmatchshared::STAGE_NAME_HANDLE;
 using vhmatchshared::TEAM_HANDLE;
 
-// An object of a match that may carry a database helper of its own.
+// A match as its persons see it: a database helper of its own, may be null,
+// and its state word.
 struct MATCH_HELPER_HOLDER {
     vhmatchshared::I_DATABASE_HELPERS* database_helper = nullptr;
+    uint32_t state_word = 0;
 };
+
+// The state bit that stops the crowd from acting.
+constexpr uint32_t MATCH_STATE_CROWD_SILENCED = 0x200;
 
 // A person in a match: its own name texts and optionally a person handle.
 class MATCH_PERSON {
@@ -80,7 +85,8 @@ public:
     uint32_t person_index = 0xFFFFFFFFu;
 };
 
-class MATCH_TEAM_TRANSLATABLE final : public vhtranslation::TRANSLATABLE {
+// The database's team translatable derives from it.
+class MATCH_TEAM_TRANSLATABLE : public vhtranslation::TRANSLATABLE {
 public:
     MATCH_TEAM_TRANSLATABLE(TEAM_HANDLE team_record, const MATCH_TEAM* match_team_object)
         : team(team_record), match_team(match_team_object) {}
@@ -176,6 +182,32 @@ VHMATCH_NAME_FORMATTER(MATCH_STAGE_NAME_DEFAULT_FORMATTER);
 
 #undef VHMATCH_NAME_FORMATTER
 
+// An action of a match participant; the helpers mark its flag.
+struct MATCH_ACTION {
+    uint64_t flag = 0;
+};
+
+class ACTIONS_HELPER {
+public:
+    virtual ~ACTIONS_HELPER() = default;
+    virtual void prepare() = 0;
+    virtual void mark_action(const MATCH_PERSON* participant, MATCH_ACTION& action) const = 0;
+};
+
+// Marks a crowd action: flag 1 unless the participant's match has the crowd
+// silenced (state bit 0x200), then 0. A participant without a match is left
+// alone.
+class CROWD_ACTION_HELPER final : public ACTIONS_HELPER {
+public:
+    void prepare() override {}
+    void mark_action(const MATCH_PERSON* participant, MATCH_ACTION& action) const override {
+        mark_crowd_action(participant, action);
+    }
+    static void mark_crowd_action(const MATCH_PERSON* participant, MATCH_ACTION& action);
+};
+// The one helper of the run.
+const CROWD_ACTION_HELPER& get_crowd_action_helper();
+
 // The maker of match translatables; each maker answers a new translatable.
 class TRANSLATABLE_HELPER {
 public:
@@ -197,8 +229,9 @@ TRANSLATABLE_HELPER& get_translatable_helper();
 // Deletes the current helper and installs another (null: a plain one on the
 // next use); its formatters register on the next use.
 void install_translatable_helper(TRANSLATABLE_HELPER* helper);
-// Makes sure the shared helper's formatters are registered (record
-// translatables check this before they make a translatable).
+// Makes sure the shared helper's formatters are registered with the current
+// translation manager (record translatables check this before they make a
+// translatable); nothing while there is no manager.
 void ensure_match_formatters_registered();
 
 // A DUMMY_TRANSLATABLE for null, else the shared helper's translatable.

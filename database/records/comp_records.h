@@ -12,6 +12,7 @@
 
 namespace db {
 
+class CLUB;
 class FIXTURE_NAME;
 
 class COMP final : public RECORD_CLASS<COMP, DATABASE_RECORD> {
@@ -23,16 +24,29 @@ public:
         name.clear();
     }
 
-    DATABASE_RECORD* nation = nullptr;     // 'cnti': none for international competitions
+    // Bit 2 of the flags byte.
+    static constexpr uint8_t FLAG_REGIONAL = 0x04;
+    // The competition runs in the game.
+    static constexpr uint8_t FLAG_IN_GAME = 0x10;
+
+    bool is_active_in_game_or_flagged() const override { return (flags & FLAG_IN_GAME) != 0; }
+
+    DATABASE_RECORD* nation = nullptr;     // 'cnat': none for international competitions
     DATABASE_RECORD* continent = nullptr;
+    // The club that stands for the competition's governing body, if any.
+    CLUB* league_body_club = nullptr;
     vhcore::STRING name;
     vhcore::STRING short_name;
     // The fixture name of this competition alone. Read without the
     // fixture-name lock, written under it: set once, then never changed.
     std::atomic<FIXTURE_NAME*> cached_fixture_name{nullptr};
-    int16_t reputation = 0;  // 'crep'
+    int16_t reputation = 0;     // 'crep'
     uint8_t name_type = 0;
-    uint8_t level = 0;
+    uint8_t level = 0;          // as stored; 'levl' shows it plus 1
+    uint8_t database_type = 0;  // 'dbty'
+    uint8_t flags = 0;
+    // The percentage the fixture rules' 'WbTr' entry gives; 0 unset.
+    uint8_t wbtr = 0;
 };
 
 class COMP_HISTORY_RECORD final : public RECORD_CLASS<COMP_HISTORY_RECORD, DATABASE_RECORD> {

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 
 #include "database/host/database_host.h"
+#include "database/records/database_log.h"
 #include "database/records/database_record.h"
 #include "database/records/database_table.h"
 #include "database/records/record_pictures.h"
 #include "database/records/stream_counts.h"
 #include "generic/core/unicode.h"
 #include "generic/files/data_file_streams.h"
-#include "generic/logging/native_message_box.h"
 #include "generic/streams/stream_reading.h"
 #include "generic/streams/stream_values.h"
 
@@ -20,19 +21,30 @@ namespace db {
 namespace {
 
 struct FACTORY_ENTRY {
-    int32_t record_type;
     int32_t class_byte;
     RECORD_FACTORY factory;
 };
 
+// Factories by record type + 1 (type -1 makes removed records), so that a
+// loader making a record per entry finds its factory at once.
+constexpr size_t FACTORY_TYPE_SLOTS = RECORD_TYPE_LAST + 2;
+
 struct REGISTRY {
     std::array<TABLE_MAKER, TABLE_SLOT_COUNT> tables{};
-    std::vector<FACTORY_ENTRY> factories;
+    std::array<std::vector<FACTORY_ENTRY>, FACTORY_TYPE_SLOTS> factories;
 };
+
+
 
 REGISTRY& registry() {
     static REGISTRY instance;
     return instance;
+}
+
+std::vector<FACTORY_ENTRY>* factories_of(int32_t record_type) {
+    const int64_t slot = static_cast<int64_t>(record_type) + 1;
+    if (slot < 0 || slot >= static_cast<int64_t>(FACTORY_TYPE_SLOTS)) return nullptr;
+    return &registry().factories[static_cast<size_t>(slot)];
 }
 
 std::atomic<DATABASE_BASE*> current_database{nullptr};
@@ -56,18 +68,20 @@ void register_table_type(int32_t slot, TABLE_MAKER maker) {
 }
 
 void register_record_factory(int32_t record_type, int32_t class_byte, RECORD_FACTORY factory) {
-    for (FACTORY_ENTRY& entry : registry().factories) {
-        if (entry.record_type == record_type && entry.class_byte == class_byte) {
+    std::vector<FACTORY_ENTRY>* entries = factories_of(record_type);
+    if (!entries) return;
+    for (FACTORY_ENTRY& entry : *entries) {
+        if (entry.class_byte == class_byte) {
             entry.factory = factory;
             return;
         }
     }
-    registry().factories.push_back({record_type, class_byte, factory});
+    entries->push_back({class_byte, factory});
 }
 
 void clear_record_class_registry() {
     registry().tables.fill(nullptr);
-    registry().factories.clear();
+    for (std::vector<FACTORY_ENTRY>& entries : registry().factories) entries.clear();
 }
 
 size_t registered_table_type_count() {
@@ -126,9 +140,10 @@ DATABASE_RECORD* DATABASE_BASE::create_registered_record(int32_t record_type, ui
 }
 
 DATABASE_RECORD* make_registered_record(int32_t record_type, int32_t class_byte) {
+    const std::vector<FACTORY_ENTRY>* entries = factories_of(record_type);
+    if (!entries) return nullptr;
     RECORD_FACTORY any = nullptr;
-    for (const FACTORY_ENTRY& entry : registry().factories) {
-        if (entry.record_type != record_type) continue;
+    for (const FACTORY_ENTRY& entry : *entries) {
         if (entry.class_byte == class_byte) return entry.factory();
         if (entry.class_byte < 0) any = entry.factory;
     }
@@ -246,8 +261,14 @@ vhcore::OUTPUT_STREAM_REFERENCE create_table_file(vhapplication::ARCHIVE_ITEM& a
     return vhcore::write_data_file_header(header, stream, vhcore::data_file_type_code(type), version, false, true);
 }
 
-void show_database_load_error() {
-    vhcore::show_message_box(vhcore::STRING("Error"), vhcore::STRING("Could not load the database"));
+void show_database_load_error() { report_database_problem("Error", "Could not load the database"); }
+
+void report_database_problem(const char* caption, const char* text) {
+    // A box would stop a batch run until someone answers it: the log and
+    // standard error carry the message instead.
+    DATABASE_LOG(caption, ": ", text);
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
 }
 
 uint16_t get_loaded_data_version() {

@@ -206,7 +206,10 @@ DATABASE_RECORD* record_from_reference(const RECORD_REFERENCE& reference);
 // the person table takes it exclusively around every change of its records.
 std::shared_mutex& person_table_lock();
 
-// "Error" / "Could not load the database", one OK button.
+// "Error" / "Could not load the database": logged and written to standard
+// error, never a box that waits for an answer.
 void show_database_load_error();
+// The same for any caption and text the loaders report to the user.
+void report_database_problem(const char* caption, const char* text);
 
 }  // namespace db

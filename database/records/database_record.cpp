@@ -284,10 +284,12 @@ RECORD_REFERENCE DATABASE_RECORD::get_reference() const {
 }
 
 bool DATABASE_RECORD::read_from_stream(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments) {
-    vhcore::read_int32(stream, table_index);
-    vhcore::read_int32(stream, unique_id);
-    vhcore::read_int32(stream, random_id);
-    if (!stream.is_good()) return false;
+    // The three fields in one read: loaders read this header per record.
+    uint8_t header[12];
+    if (stream.read(header, sizeof(header)) != static_cast<int64_t>(sizeof(header)) || !stream.is_good()) return false;
+    table_index = static_cast<int32_t>(vhcore::load_little_endian(header, 4));
+    unique_id = static_cast<int32_t>(vhcore::load_little_endian(header + 4, 4));
+    random_id = static_cast<int32_t>(vhcore::load_little_endian(header + 8, 4));
     if (static_cast<uint32_t>(table_index) > STORED_INDEX_LIMIT) table_index = arguments.slot_index;
     if (arguments.table) {
         // A stored index past what the file announced would grow the table

@@ -90,6 +90,11 @@ public:
     virtual DATABASE_RECORD* get_active_record(int32_t index) const = 0;
     // Enables the id index from now on.
     virtual void build_id_index() {}
+    // Grows the record vector to `count` slots with empty ones; a table
+    // that holds as many or more keeps its size.
+    virtual void grow_slots(uint64_t count) = 0;
+    // Room for `count` entries in the id index.
+    virtual void reserve_id_index(uint64_t count) = 0;
 
     // Appends at the end (not in unique-id order); `set_populated` false
     // leaves the populated flag alone. A unique id of 0 or below is posted

@@ -1,20 +1,78 @@
 #pragma once
-// Playing and non-playing history records. Scaffolds: each streams only the
-// record header until the history classes get their full form.
+// Playing and non-playing history records: the entries of a person's
+// careers as a player and as staff. Scaffolds: the records stream only their
+// header until the history classes get their full form; the entry form that
+// history lists and their files hold is complete.
+#include <cstdint>
+
 #include "database/records/database_record.h"
 #include "database/records/record_pool.h"
+#include "generic/dates/game/game_date.h"
 
 namespace db {
 
+class TEAM_BASE;
+
+// The entry form of a playing history: u16 year, u16 second year, u8 flags,
+// u8 'apps', u8 'gols', i32 'cash', key 'clid', key 'divi', u8 'yror'; from
+// data version 2 the dates 'join' and 'leav', from version 3 a third date.
+// 40 bytes at version 3.
 class PLAYING_HISTORY final : public RECORD_CLASS<PLAYING_HISTORY, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{.pool_name = "PLAYING_HISTORY", .first_page = 128, .later_pages = 128};
+    static constexpr int32_t ENTRY_SIZE = 40;
+    // Flag bits: 'onln', 'ytht', and the three bits of 'hsfl'.
+    static constexpr uint8_t ON_LOAN = 0x01;
+    static constexpr uint8_t YOUTH_TEAM = 0x02;
+    static constexpr uint8_t HISTORY_FLAGS_MASK = 0x1C;
+    static constexpr uint8_t UNKNOWN_COUNT = 255;  // 'apps' and 'gols' not known
+
+    // Every field and the record header, as they are.
+    void copy_entry(const PLAYING_HISTORY& source);
+    // False at the first failed field; the fields not reached keep their
+    // values. The team is looked up by its key afterwards.
+    bool read_entry(vhcore::INPUT_STREAM& stream, uint16_t data_version);
+    // Always the newest form.
+    bool write_entry(vhcore::OUTPUT_STREAM& stream) const;
+
+    uint16_t year = 1900;
+    uint16_t second_year = 1900;
+    uint8_t flags = 0;
+    uint8_t appearances = 0;  // 'apps'
+    uint8_t goals = 0;        // 'gols'
+    // 'cash': negative means no fee; below -1 other than -4, the code of
+    // the 'info' text.
+    int32_t fee = -1;
+    RECORD_KEY team_key = NO_RECORD_KEY;      // 'clid'
+    RECORD_KEY division_key = NO_RECORD_KEY;  // 'divi'
+    uint8_t year_order = 0;                   // 'yror'
+    cvdate::VH_DATE join_date;                // 'join'
+    cvdate::VH_DATE leave_date;               // 'leav'
+    cvdate::VH_DATE third_date;
+    TEAM_BASE* team = nullptr;  // found by the team key after reading
 };
 
+// The entry form of a non-playing history: i32 team id, dates 'join' and
+// 'left', from data version 3 a third date, u8, 'tjob' (u8 below version 2,
+// else u16), u8. 20 bytes at version 3.
 class NON_PLAYING_HISTORY final : public RECORD_CLASS<NON_PLAYING_HISTORY, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "NON_PLAYING_HISTORY", .first_page = 128, .later_pages = 128};
+    static constexpr int32_t ENTRY_SIZE = 20;
+
+    void copy_entry(const NON_PLAYING_HISTORY& source);
+    bool read_entry(vhcore::INPUT_STREAM& stream, uint16_t data_version);
+    bool write_entry(vhcore::OUTPUT_STREAM& stream) const;
+
+    int32_t team_id = -1;
+    cvdate::VH_DATE join_date;  // 'join'
+    cvdate::VH_DATE left_date;  // 'left'
+    cvdate::VH_DATE third_date;
+    uint8_t first_byte = 1;
+    uint16_t job = 11;  // 'tjob'
+    uint8_t last_byte = 0;
+    TEAM_BASE* team = nullptr;  // 'team': found by the team id after reading
 };
 
 // The record's memory back to its pool (made on first use); null is ignored.

@@ -63,6 +63,8 @@ public:
     // The human part of a human manager; none for everyone else.
     virtual HUMAN_PART* get_human_part() const { return nullptr; }
     virtual const ACTUAL_PLAYER* get_player_part() const { return nullptr; }
+    // Only virtual players answer true; filtered searches leave them out.
+    virtual bool is_virtual_player() const { return false; }
     // The current reputation of the staff part ('Pcrp'); false without one.
     virtual bool get_staff_reputation(int32_t& reputation) const {
         (void)reputation;

@@ -99,11 +99,6 @@ std::vector<STRING> split_names(const STRING& text) {
     return words;
 }
 
-const vhcore::SYMBOL& no_type() {
-    static const vhcore::SYMBOL none;
-    return none;
-}
-
 }  // namespace
 
 namespace news_string_utilities {
@@ -134,7 +129,9 @@ bool match_record_name(const DATABASE_RECORD* record, const STRING& search_text,
     return record->matches_search_text(make_name_pattern(text), options);
 }
 
-const vhcore::SYMBOL& DUMMY_TRANSLATABLE::get_type() const { return no_type(); }
+// Every type slot answers "unknown", so the stand-in binds only to
+// placeholders of that type and a typed placeholder stays unbound.
+const vhcore::SYMBOL& DUMMY_TRANSLATABLE::get_type() const { return vhtranslation::unknown_symbol(); }
 
 vhtranslation::TRANSLATABLE_REFERENCE record_to_translatable(const DATABASE_RECORD* record) {
     if (!record) return vhtranslation::TRANSLATABLE_REFERENCE(new DUMMY_TRANSLATABLE());

@@ -5,6 +5,11 @@ namespace db {
 void MEDIA_SOURCE::clean_up() {
     for (MEDIA_CLUB* club : clubs) free_to_pool(club);
     release_plain_list(clubs);
+    name.clear();
+    release_plain_list(bytes);
+    release_plain_list(comps);
+    release_plain_list(local_regions);
+    release_plain_list(nations);
 }
 
 MEDIA_CLUB* MEDIA_SOURCE::add_club_entry(const vhcore::STRING& text, DATABASE_RECORD* club) {

@@ -104,6 +104,16 @@ public:
     MEDIA_CLUB* add_club_entry(const vhcore::STRING& text, DATABASE_RECORD* club);
 
     std::vector<MEDIA_CLUB*> clubs;
+    vhcore::STRING name;
+    std::vector<uint8_t> bytes;
+    std::vector<DATABASE_RECORD*> comps;
+    std::vector<DATABASE_RECORD*> local_regions;
+    std::vector<DATABASE_RECORD*> nations;
+    DATABASE_RECORD* city = nullptr;
+    DATABASE_RECORD* continent = nullptr;
+    uint8_t byte_field = 0;
+    // Set on a source the game made while it ran.
+    uint8_t recreated = 0;
 };
 
 // Usable unless its unique id lies in 1,000,000 - 1,000,004.
@@ -136,7 +146,16 @@ class STADIUM final : public RECORD_CLASS<STADIUM, NAMED_RECORD<2>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "STADIUM", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_STADIUM};
+    // Flag word bit 0x10: a stadium reference carries the name and city.
+    static constexpr uint16_t FLAG_DESCRIBED = 0x10;
+    // Flag word bit 10: its stadium texts carry their flag.
+    static constexpr uint16_t TEXT_FLAG = 0x400;
+
+    const vhcore::STRING& get_name() const { return texts[0]; }  // 'Snam'
     int32_t capacity = 0;  // 'Scpc'
+    DATABASE_RECORD* city = nullptr;  // 'Scti'
+    uint16_t flag_word = 0;
+    uint8_t byte_field = 0;
 };
 
 // A team's move to another stadium on a date.

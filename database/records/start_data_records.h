@@ -212,6 +212,8 @@ public:
     std::array<RECORD_FIELD, 2> stage_names;
     RECORD_FIELD second_comp;
     RECORD_FIELD second_team;
+    uint16_t start_year = 0;
+    uint16_t end_year = 0;
 };
 
 class STARTING_TEAM_LEAGUE_HISTORY final : public RECORD_CLASS<STARTING_TEAM_LEAGUE_HISTORY, DATABASE_RECORD> {
@@ -220,6 +222,8 @@ public:
     RECORD_FIELD comp;
     RECORD_FIELD team;
     RECORD_FIELD second_team;
+    uint16_t year = 0;
+    uint8_t order = 0;
 };
 
 class STARTING_VISION_OBJECTIVE final : public RECORD_CLASS<STARTING_VISION_OBJECTIVE, DATABASE_RECORD> {

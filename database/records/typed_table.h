@@ -180,6 +180,14 @@ public:
         id_index_unsorted_ = true;
     }
 
+    void grow_slots(uint64_t count) override {
+        if (count <= records_.size()) return;
+        TABLE_CHANGE_GUARD guard(change_lock);
+        records_.resize(static_cast<size_t>(count), nullptr);
+    }
+
+    void reserve_id_index(uint64_t count) override { id_index_.reserve(static_cast<size_t>(count)); }
+
     void reset() override {
         TABLE_CHANGE_GUARD guard(change_lock);
         destroy_records();

@@ -14,6 +14,7 @@
 #include "database/match_shared/tactical_styles.h"
 #include "database/records/database.h"
 #include "database/records/record_classes.h"
+#include "database/services/match_translatables.h"
 
 namespace db {
 
@@ -35,17 +36,27 @@ void register_database_types() {
     vhmatchshared::short_distance_scale_setting();
     vhmatchshared::register_tactical_style_symbols();
     vhmatch::init_match_text_symbols();
-    // Until the database installs its own helper the match side answers
-    // from detached values.
+    // Until the database installs its own match database helper the match
+    // side answers from detached values.
     if (!vhmatchshared::get_match_database_helper()) vhmatchshared::install_match_hooks({}, nullptr);
     register_record_classes();
+    // Every database helper class (family 'dbhl') a database sets up, as a
+    // headless stand-in until a higher layer registers its own.
     register_database_helper_stand_ins();
+    // Match texts get the database's translatables in place of the match
+    // side's plain ones; the record classes install their formatter families
+    // with it as they come.
+    vhmatch::install_translatable_helper(new MATCH_TRANSLATABLE_HELPER());
 }
 
+// The registrations undone in the reverse order.
 void unregister_database_types() {
     if (!registered.exchange(false))
         return;
+    // The match side's plain translatable helper comes back on its next use.
+    vhmatch::install_translatable_helper(nullptr);
     clear_record_class_registry();
+    // Deletes the match database helper with the other match singletons.
     vhmatch::release_match_singletons();
 }
 

@@ -1,6 +1,7 @@
 #include "editor/application/editor_application.h"
 
 #include "database/setup/register_database_types.h"
+#include "editor/application/database_startup.h"
 #include "generic/application/entry.h"
 #include "generic/application/settings_manager.h"
 #include "generic/application/version_number.h"
@@ -79,6 +80,15 @@ void APPLICATION::startup_application_thread() {
     // The persistent classes were registered before start-up
     // (db::register_database_types, called by run_editor).
     vhxml::register_xml_symbols();
+    start_database();
+    vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer();
+    vhcore::TYPED_VALUE job;
+    if (settings && settings->get_value(load_database_option(), job)) request_exit(run_database_load_job(), vhcore::STRING());
+}
+
+void APPLICATION::shutdown_application_thread() {
+    stop_database();
+    vhtoolkit::APPLICATION::shutdown_application_thread();
 }
 
 int run_editor(int argc, char** argv, vhguiapp::APPLICATION_FACTORY factory) {

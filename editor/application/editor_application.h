@@ -17,8 +17,11 @@ public:
     void shutdown() override;
     // The editor's set-up on the application thread: the XML vocabulary of
     // rule and database-change files, once the persistent classes are
-    // registered and before any such file is read or written.
+    // registered and before any such file is read or written; then the game
+    // database (and its load job when the command line asks for it).
     void startup_application_thread() override;
+    // Tears the game database down.
+    void shutdown_application_thread() override;
 };
 
 // What main does. `factory` makes the application object (the editor's own

@@ -225,6 +225,15 @@ bool file_path_exists(const STRING& path) {
     return stat(system_call_path(path).c_str(), &info) == 0;
 }
 
+bool path_is_symbolic_link(const STRING& path) {
+    if (path.is_empty()) return false;
+    std::string posix = system_call_path(path);
+    // A folder's path ends with a separator, which would name the target.
+    while (posix.size() > 1 && posix.back() == '/') posix.pop_back();
+    struct stat info {};
+    return lstat(posix.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 // ---------------------------------------------------------------------------
 // PATH_ITEM_LIBC
 

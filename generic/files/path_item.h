@@ -110,6 +110,9 @@ FILE_ITEM_REFERENCE make_path_item(const STRING& path);
 // True for "\", ".\" and any path that exists on disk.
 bool file_path_exists(const STRING& path);
 inline bool path_string_exists(const STRING& path) { return file_path_exists(path); }
+// True when the path names a symbolic link on disk (its own entry, not the
+// target); false for anything else, also a path that does not exist.
+bool path_is_symbolic_link(const STRING& path);
 
 // The POSIX path a system call takes for the path: each component that is
 // missing in this letter case is replaced by an entry of its folder that

@@ -105,7 +105,11 @@ FORMATTER* TRANSLATION_MANAGER::RESOLVER::find_modifier(const vhcore::SYMBOL& na
     return found == owner_.imp_.modifiers.end() ? nullptr : found->second.get();
 }
 
-TRANSLATION_MANAGER::TRANSLATION_MANAGER() = default;
+namespace {
+std::atomic<uint64_t> last_manager_serial{0};
+}
+
+TRANSLATION_MANAGER::TRANSLATION_MANAGER() : serial_(last_manager_serial.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 TRANSLATION_MANAGER::~TRANSLATION_MANAGER() {
     if (get_default_modifier_resolver() == &resolver_) set_default_modifier_resolver(nullptr);

@@ -190,6 +190,11 @@ public:
     TRANSLATION_MANAGER_IMP& get_imp() { return imp_; }
     const TRANSLATION_MANAGER_IMP& get_imp() const { return imp_; }
 
+    // Managers are numbered from 1 in the order they are made, a number never
+    // serving twice: registrations remembered outside the manager tell by it
+    // that the manager was made anew (a new one may take the old address).
+    uint64_t get_serial() const { return serial_; }
+
 private:
     // Lets texts parsed while the manager exists find its modifiers.
     class RESOLVER final : public MODIFIER_RESOLVER {
@@ -203,6 +208,7 @@ private:
 
     TRANSLATION_MANAGER_IMP imp_;
     RESOLVER resolver_{*this};
+    const uint64_t serial_;
 };
 
 // Registers a family of formatters once per manager: runs `register_family`

@@ -88,6 +88,9 @@ TEST_F(DatabaseTest, ResetTwiceEqualsOnce) {
     database->loaded_data_version = 3100;
     set_current_game_date(cvdate::VH_DATE::from_parts(40, 2020));
     database->add_person_name(0, vhcore::STRING("Ada"), -1, -1, 0, 0);
+    database->playing_history_cache.entries.emplace_back(PLAYING_HISTORY::create());
+    database->playing_history_cache.person_id = 700000002;
+    database->history_index_pairs[0].push_back(std::make_unique<HISTORY_ID_PAIR>(HISTORY_ID_PAIR{700000002, 0}));
 
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_TRUE(database->reset());
@@ -106,6 +109,9 @@ TEST_F(DatabaseTest, ResetTwiceEqualsOnce) {
         EXPECT_EQ(get_current_game_date(), cvdate::VH_DATE());
         EXPECT_EQ(database->basic_person_mode, 1);
         EXPECT_TRUE(database->person_name_lists[0].entries.empty());
+        EXPECT_TRUE(database->playing_history_cache.entries.empty());
+        EXPECT_EQ(database->playing_history_cache.person_id, -1);
+        EXPECT_TRUE(database->history_index_pairs[0].empty());
         for (const std::vector<int32_t>& levels : database->person_level_tables)
             EXPECT_EQ(levels, std::vector<int32_t>(20, 0));
         EXPECT_EQ(database->random_number, drawn);

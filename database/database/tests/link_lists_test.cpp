@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "database/database/tests/database_test_support.h"
 #include "generic/streams/stream_values.h"
 
@@ -98,22 +100,29 @@ TEST(LinkListReaders, UnusedCommonNameLinksAndSelfLinksAreDropped) {
 TEST_F(DatabaseTest, CommonNameLinksResolveSortAndLoseTheirRepeats) {
     database->add_person_name(0, vhcore::STRING("Petra"), -1, -1, 0, 0);
     database->add_person_name(0, vhcore::STRING("Anders"), -1, -1, 0, 0);
+    database->add_person_name(1, vhcore::STRING("Petra"), -1, -1, 0, 0);
     database->add_person_name(2, vhcore::STRING("Pet"), -1, -1, 0, 0);
     BYTES_OUTPUT_STREAM out;
-    vhcore::write_uint32(out, 4);
+    vhcore::write_uint32(out, 5);
     put_common_link(out, 0, 1, 0, 1);
     put_common_link(out, 1, 1, 0, 1);
+    // The second name of the same text sorts among the first name's links,
+    // so the repeat below does not follow the link it repeats.
+    put_common_link(out, 0, 0, 0, 1);
     put_common_link(out, 0, 1, 0, 2);  // repeats the first
     put_common_link(out, 8, 1, 0, 1);  // past the first-name list
     BYTES_INPUT_STREAM in(out.data);
     ASSERT_TRUE(database->read_common_name_links(in));
     database->resolve_link_lists(0);
     const std::vector<COMMON_NAME_LINK*>& links = database->common_name_links.entries;
-    ASSERT_EQ(links.size(), 3u);
+    ASSERT_EQ(links.size(), 4u);
     EXPECT_STREQ(links[0]->name.get()->text.c_str(), "Anders");
-    EXPECT_STREQ(links[1]->name.get()->text.c_str(), "Petra");
+    const PERSON_NAME* first_petra = database->person_name_lists[0].entries[0];
+    const PERSON_NAME* second_petra = database->person_name_lists[1].entries[0];
+    EXPECT_EQ((std::set<const PERSON_NAME*>{links[1]->name.get(), links[2]->name.get()}),
+              (std::set<const PERSON_NAME*>{first_petra, second_petra}));
     EXPECT_EQ(links[1]->common_name.get(), database->person_name_lists[2].entries[0]);
-    EXPECT_EQ(links[2]->name.get(), nullptr);  // no name entry: last, and kept
+    EXPECT_EQ(links[3]->name.get(), nullptr);  // no name entry: last, and kept
 }
 
 TEST_F(DatabaseTest, ClubLinksStayOnlyBetweenClubsWithNations) {

@@ -59,7 +59,7 @@ TEST_F(DatabaseTest, StadiumChangesMoveTheClubsAttendance) {
     EXPECT_EQ(club->data.attendance, 30001);
     EXPECT_EQ(club->data.attendance_low, 15000);
     EXPECT_EQ(club->data.attendance_high, 45001);
-    EXPECT_EQ(club->in_game_data->second_attendance_figure, 777);
+    EXPECT_EQ(club->club_in_game_data->second_attendance_figure, 777);
     EXPECT_EQ(change->second_date, cvdate::VH_DATE::from_parts(1, 2000));
     EXPECT_EQ(change->flag, 1);
 

@@ -280,5 +280,28 @@ TEST_F(MatchTextsTest, RegisteringTwiceReplacesTheFormatters) {
     EXPECT_TRUE(manager->has_formatter(vhtranslation::make_formatter_key(STRING("team"), STRING("short"))));
 }
 
+// A helper whose registration adds nothing (the database's, before its record
+// classes bring their formatters) still registers once per manager, not once
+// per translatable; a manager made anew, even at the old address, gets them.
+TEST_F(MatchTextsTest, AHelperRegistersOncePerManager) {
+    struct COUNTING_HELPER final : vhmatch::TRANSLATABLE_HELPER {
+        explicit COUNTING_HELPER(int& registrations) : count(registrations) {}
+        void register_formatters() override { ++count; }
+        int& count;
+    };
+    int registrations = 0;
+    vhmatch::install_translatable_helper(new COUNTING_HELPER(registrations));
+    TEAM_HANDLE team = nullptr;
+    helper->get_team(1, 2, 0, 1, 3, 4, team);
+    for (int n = 0; n < 3; ++n) vhmatch::get_team_translatable(team);
+    EXPECT_EQ(registrations, 1);
+    vhtranslation::TRANSLATION_MANAGER::destroy();
+    manager = vhtranslation::TRANSLATION_MANAGER::create({});
+    vhmatch::get_team_translatable(team);
+    vhmatch::get_team_translatable(team);
+    EXPECT_EQ(registrations, 2);
+    vhmatch::install_translatable_helper(nullptr);
+}
+
 }  // namespace
 }  // namespace vhmatchshared

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "generic/dates/game/game_date.h"
 #include "generic/files/path_item.h"
 #include "generic/files/tests/temp_tree.h"
 #include "generic/memory/allocation.h"
@@ -129,4 +130,21 @@ TEST(EditorStartup, RegistersTheXmlVocabulary) {
         << "registered before the editor started";
     EXPECT_EXIT(run_program(home.root(), {"--quit_after_startup"}), ::testing::ExitedWithCode(0),
                 "number_teams read as 'ntms'");
+}
+
+// The load job is a batch run: it puts dates back in day, month, year order
+// before it runs, whether or not a database is found.
+TEST(EditorStartup, TheLoadJobOrdersDatesDayFirst) {
+    TEMP_TREE home;
+    ASSERT_TRUE(home.ok());
+
+    g_probe = [] {
+        if (cvdate::date_display_order.load() == 0) say("dates day first\n");
+    };
+    EXPECT_EXIT(
+        {
+            cvdate::date_display_order.store(2);
+            run_program(home.root(), {"--quit_after_startup", "--load_database"});
+        },
+        [](int) { return true; }, "dates day first");
 }

@@ -1,0 +1,116 @@
+#include "database/records/history_records.h"
+
+#include "database/records/database.h"
+#include "database/records/database_table.h"
+#include "database/records/team_records.h"
+#include "generic/streams/stream_values.h"
+
+namespace db {
+
+namespace {
+
+using vhcore::STREAM_STATUS_GOOD;
+
+DATABASE_TABLE_BASE* team_table() {
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
+    return database ? database->get_table(RECORD_TYPE_TEAM) : nullptr;
+}
+
+void copy_header(DATABASE_RECORD& target, const DATABASE_RECORD& source) {
+    target.table_index = source.table_index;
+    target.unique_id = source.unique_id;
+    target.random_id = source.random_id;
+}
+
+}  // namespace
+
+void PLAYING_HISTORY::copy_entry(const PLAYING_HISTORY& source) {
+    copy_header(*this, source);
+    year = source.year;
+    second_year = source.second_year;
+    flags = source.flags;
+    appearances = source.appearances;
+    goals = source.goals;
+    fee = source.fee;
+    team_key = source.team_key;
+    division_key = source.division_key;
+    year_order = source.year_order;
+    join_date = source.join_date;
+    leave_date = source.leave_date;
+    third_date = source.third_date;
+    team = source.team;
+}
+
+bool PLAYING_HISTORY::read_entry(vhcore::INPUT_STREAM& stream, uint16_t data_version) {
+    if (vhcore::read_uint16(stream, year) != STREAM_STATUS_GOOD ||
+        vhcore::read_uint16(stream, second_year) != STREAM_STATUS_GOOD ||
+        vhcore::read_uint8(stream, flags) != STREAM_STATUS_GOOD ||
+        vhcore::read_uint8(stream, appearances) != STREAM_STATUS_GOOD ||
+        vhcore::read_uint8(stream, goals) != STREAM_STATUS_GOOD ||
+        vhcore::read_int32(stream, fee) != STREAM_STATUS_GOOD || !read_record_key(team_key, stream) ||
+        !read_record_key(division_key, stream) || vhcore::read_uint8(stream, year_order) != STREAM_STATUS_GOOD)
+        return false;
+    if (data_version >= 2 && (!join_date.read(stream) || !leave_date.read(stream))) return false;
+    if (data_version >= 3 && !third_date.read(stream)) return false;
+    DATABASE_TABLE_BASE* teams = team_table();
+    team = teams ? dynamic_cast<TEAM_BASE*>(teams->find_by_key(team_key)) : nullptr;
+    return true;
+}
+
+bool PLAYING_HISTORY::write_entry(vhcore::OUTPUT_STREAM& stream) const {
+    vhcore::write_uint16(stream, year);
+    vhcore::write_uint16(stream, second_year);
+    vhcore::write_uint8(stream, flags);
+    vhcore::write_uint8(stream, appearances);
+    vhcore::write_uint8(stream, goals);
+    vhcore::write_int32(stream, fee);
+    write_record_key_fields(team_key, stream);
+    write_record_key_fields(division_key, stream);
+    vhcore::write_uint8(stream, year_order);
+    join_date.write(stream);
+    leave_date.write(stream);
+    return third_date.write(stream);
+}
+
+void NON_PLAYING_HISTORY::copy_entry(const NON_PLAYING_HISTORY& source) {
+    copy_header(*this, source);
+    team_id = source.team_id;
+    join_date = source.join_date;
+    left_date = source.left_date;
+    third_date = source.third_date;
+    first_byte = source.first_byte;
+    job = source.job;
+    last_byte = source.last_byte;
+    team = source.team;
+}
+
+bool NON_PLAYING_HISTORY::read_entry(vhcore::INPUT_STREAM& stream, uint16_t data_version) {
+    if (vhcore::read_int32(stream, team_id) != STREAM_STATUS_GOOD || !join_date.read(stream) ||
+        !left_date.read(stream))
+        return false;
+    if (data_version >= 3 && !third_date.read(stream)) return false;
+    if (vhcore::read_uint8(stream, first_byte) != STREAM_STATUS_GOOD) return false;
+    if (data_version < 2) {
+        uint8_t narrow_job = 0;
+        if (vhcore::read_uint8(stream, narrow_job) != STREAM_STATUS_GOOD) return false;
+        job = narrow_job;
+    } else if (vhcore::read_uint16(stream, job) != STREAM_STATUS_GOOD) {
+        return false;
+    }
+    if (vhcore::read_uint8(stream, last_byte) != STREAM_STATUS_GOOD) return false;
+    DATABASE_TABLE_BASE* teams = team_table();
+    team = teams ? dynamic_cast<TEAM_BASE*>(teams->find_by_id(team_id)) : nullptr;
+    return true;
+}
+
+bool NON_PLAYING_HISTORY::write_entry(vhcore::OUTPUT_STREAM& stream) const {
+    vhcore::write_int32(stream, team_id);
+    join_date.write(stream);
+    left_date.write(stream);
+    third_date.write(stream);
+    vhcore::write_uint8(stream, first_byte);
+    vhcore::write_uint16(stream, job);
+    return vhcore::write_uint8(stream, last_byte) == STREAM_STATUS_GOOD;
+}
+
+}  // namespace db

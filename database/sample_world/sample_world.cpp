@@ -1,0 +1,278 @@
+#include "database/sample_world/sample_world.h"
+
+#include <cmath>
+#include <string>
+
+#include "database/loading/change_archives.h"
+#include "database/loading/extractor_writer.h"
+#include "database/match_shared/match_side_flags.h"
+#include "database/sample_world/world_records.h"
+#include "generic/files/archive_item.h"
+#include "generic/files/data_file_streams.h"
+#include "generic/files/linked_list_file.h"
+#include "generic/object/random_number_generator.h"
+#include "generic/streams/text_encoding.h"
+#include "generic/xml/record_xml_writer.h"
+
+namespace db::sample {
+
+using vhcore::FILE_ITEM;
+using vhcore::RECORD;
+using vhcore::STRING;
+using vhcore::TYPED_LIST;
+using vhcore::TYPED_VALUE;
+using vhcore::make_four_char_code;
+
+namespace {
+
+constexpr int32_t FIRST_ID = 600000000;
+constexpr int32_t IDS_PER_TYPE = 4000000;
+constexpr uint8_t ENGLISH = 8;
+
+// Words for the adjective lists; the world's names are made of syllables.
+constexpr const char* POSITIVE_WORDS[] = {"steady", "bright", "bold", "calm"};
+constexpr const char* NEGATIVE_WORDS[] = {"slow", "timid", "rash", "dull"};
+
+void fill_simple_variables(WORLD& world) {
+    DATABASE& database = world.database;
+    const WORLD_SCALE& scale = world.options.scale;
+    database.main_language_id = ENGLISH;
+    database.database_revision = world.options.data_version;
+    database.database_version_text = STRING("2400");
+    database.playing_history_node_version = 3;
+    database.non_playing_history_node_version = 3;
+    database.database_date.set(1, 6, 2022, 0);
+    database.last_ordb_submission = 0;
+    set_game_start_year(2022);
+    database.random_number = static_cast<int16_t>(world.random.next_below(10000));
+    cvdate::VH_DATE today;
+    today.set(1, 7, 2022, 0);
+    set_current_game_date(today);
+    database.applied_change_count = 0;
+    database.extracted_person_count = static_cast<int32_t>(scale.persons);
+    const bool populated = scale.nations > 0;
+    database.position_attribute_table.clear();
+    for (int entry = 0; populated && entry < 4; ++entry) {
+        auto bytes = std::make_unique<std::array<uint8_t, 69>>();
+        for (uint8_t& byte : *bytes) byte = static_cast<uint8_t>(world.random.next_below(21));
+        database.position_attribute_table.push_back(std::move(bytes));
+    }
+    for (std::vector<int32_t>& table : database.person_level_tables)
+        for (int32_t& value : table) value = populated ? static_cast<int32_t>(world.random.next_below(200)) : 0;
+    for (auto& map : database.regeneration_template_maps) {
+        map.clear();
+        for (uint32_t key = 1; populated && key <= 3; ++key) {
+            REGENERATION_TEMPLATE entry;
+            entry.kind = static_cast<uint8_t>(key);
+            for (int value = 0; value < 8; ++value)
+                entry.values.push_back(static_cast<int32_t>(world.random.next_below(100)));
+            map[key * 10] = std::move(entry);
+        }
+    }
+    std::vector<uint8_t>& flags = vhmatchshared::match_side_flag_table();
+    flags.assign(populated ? 65 : 0, 0);
+    for (uint8_t& byte : flags) byte = static_cast<uint8_t>(world.random.next_below(16));
+    database.staff_data_templates.assign(15, std::array<uint8_t, 51>{});
+    for (auto& entry : database.staff_data_templates)
+        for (uint8_t& byte : entry) byte = populated ? static_cast<uint8_t>(world.random.next_below(21)) : 0;
+    database.positive_adjectives.clear();
+    database.negative_adjectives.clear();
+    if (populated) {
+        for (const char* word : POSITIVE_WORDS) database.positive_adjectives.emplace_back(word);
+        for (const char* word : NEGATIVE_WORDS) database.negative_adjectives.emplace_back(word);
+    }
+}
+
+void fill_name_tables(WORLD& world) {
+    DATABASE& database = world.database;
+    for (uint8_t kind = 0; kind < database.person_name_lists.size(); ++kind) {
+        PERSON_NAME_LIST& list = database.person_name_lists[kind];
+        list.clear();
+        for (uint32_t position = 0; position < world.options.scale.names_per_kind; ++position) {
+            PERSON_NAME* entry = allocate_record<PERSON_NAME>();
+            entry->position = static_cast<int32_t>(position);
+            entry->nation_position = world.nations.empty() ? -1 : static_cast<int32_t>(position % world.nations.size());
+            entry->frequency = static_cast<int16_t>(world.random.next_below(6));
+            list.entries.push_back(entry);
+        }
+        list.count = static_cast<int32_t>(list.entries.size());
+    }
+}
+
+// No record has history entries yet: the lists exist and are empty.
+struct NO_HISTORY_RECORDS final : vhcore::LLIST_RECORD_OPERATIONS {
+    void* new_list() const override { return new std::vector<int32_t>(); }
+    void delete_list(void* list) const override { delete static_cast<std::vector<int32_t>*>(list); }
+    size_t list_size(const void* list) const override { return static_cast<const std::vector<int32_t>*>(list)->size(); }
+    const void* record_at(const void*, size_t) const override { return nullptr; }
+    bool write_record(const void*, vhcore::OUTPUT_STREAM&) const override { return false; }
+    bool read_append(void*, vhcore::INPUT_STREAM&, uint16_t) const override { return false; }
+};
+
+bool write_empty_history_list(FILE_ITEM& folder, const char* base_name, int32_t record_size, uint16_t version) {
+    static const NO_HISTORY_RECORDS operations;
+    const vhcore::SYMBOL dat = vhcore::SYMBOL::intern(".dat");
+    vhcore::FILE_LLIST_CORE list(operations, vhcore::FILE_ITEM_REFERENCE(&folder), STRING(base_name), dat, version, 1,
+                                 record_size);
+    if (!list.save(&folder, dat)) return false;
+    const vhcore::OUTPUT_STREAM_REFERENCE data = vhcore::create_data_file_for_writing(
+        &folder, STRING(base_name).concatenate("_dt"), dat, version, vhcore::OPEN_MODE_REPLACE);
+    return data && data->flush() == 0;
+}
+
+bool write_language_file(FILE_ITEM& folder, uint16_t version) {
+    const STRING name("lang_db_8");
+    const vhcore::OUTPUT_STREAM_REFERENCE stream = vhcore::create_data_file_for_writing(
+        &folder, name, vhcore::SYMBOL::intern(".dat"), version, vhcore::OPEN_MODE_REPLACE);
+    if (!stream) return false;
+    const vhapplication::ARCHIVE_ITEM_REFERENCE archive = vhapplication::ARCHIVE_ITEM::create_archive(
+        stream, &folder, name, vhapplication::ARCHIVE_METHOD_ZSTD, false, vhapplication::ARCHIVE_DEFAULT_QUALITY);
+    return archive && archive->finish_archive() == 0;
+}
+
+bool write_description(FILE_ITEM& folder, const WORLD_OPTIONS& options) {
+    RECORD description;
+    description.add_moved(make_four_char_code("name"), TYPED_VALUE(STRING("Sample world")));
+    description.add_moved(make_four_char_code("desc"), TYPED_VALUE(STRING("A fictional world for trying the editor")));
+    description.add_moved(make_four_char_code("vers"), TYPED_VALUE(options.version_text));
+    description.add_moved(make_four_char_code("reqv"), TYPED_VALUE(options.required_version));
+    description.add_moved(make_four_char_code("date"), TYPED_VALUE(STRING("01/06/2022")));
+    return vhxml::write_record_to_file(description, &folder, folder.get_name(), vhcore::TEXT_ENCODING_UTF8);
+}
+
+bool write_text_file(FILE_ITEM& folder, const STRING& name, const char* extension, const std::string& text) {
+    const vhcore::OUTPUT_STREAM_REFERENCE stream =
+        folder.create_child_output_stream(name, vhcore::SYMBOL::intern(extension), vhcore::OPEN_MODE_REPLACE);
+    if (!stream) return false;
+    stream->write(text.data(), static_cast<int64_t>(text.size()));
+    return stream->flush() == 0 && stream->is_good();
+}
+
+// An alternative name for each of the first cities.
+std::vector<RECORD> city_name_changes(const DATABASE& database, const char* prefix, bool language_field) {
+    std::vector<RECORD> changes;
+    const DATABASE_TABLE_BASE* cities = database.get_table(RECORD_TYPE_CITY);
+    for (uint64_t slot = 0; cities && slot < cities->get_count() && slot < 3; ++slot) {
+        const DATABASE_RECORD* city = cities->get_record(static_cast<int32_t>(slot));
+        TYPED_LIST names;
+        names.push_back_moved(TYPED_VALUE(RECORD(
+            make_four_char_code("name"), TYPED_VALUE(STRING(prefix).concatenate(STRING::from_int32(static_cast<int32_t>(slot))))))); 
+        RECORD change;
+        change.add_moved(make_four_char_code("dtty"), TYPED_VALUE(RECORD_TYPE_CITY));
+        change.add_moved(make_four_char_code("duni"), TYPED_VALUE(city->unique_id));
+        change.add_moved(make_four_char_code("prty"), TYPED_VALUE(static_cast<unsigned>(make_four_char_code("alnm"))));
+        change.add_moved(make_four_char_code("nwvl"), TYPED_VALUE(std::move(names)));
+        if (language_field) change.add_moved(make_four_char_code("ISLF"), TYPED_VALUE(true));
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+bool write_change_data(DATABASE& database, FILE_ITEM& folder, WORLD& world) {
+    const STRING name = folder.get_name();
+    const int32_t first_person = first_unique_id(RECORD_TYPE_PERSON);
+    std::string edits = "# Edits of the sample world: one command per line.\n";
+    edits += "\"SET_INTERNATIONAL_PLAYER\" \"unid\" \"" + std::to_string(first_person) + "\"\n";
+    edits += "\xE2\x80\x9C" "POSITIVE_ADJECTIVES\xE2\x80\x9D \"stri\" \"keen\"\n";
+    std::string names = "# Language-dependent names of the sample world.\n";
+    names += "\"CITY_NAME\" \"city\" \"" + std::to_string(first_unique_id(RECORD_TYPE_CITY)) + "\" \"name\" \"Varnby\"\n";
+    if (!write_text_file(folder, name, ".edt", edits) || !write_text_file(folder, name, ".lnc", names)) return false;
+
+    vhcrypt::KEY_RECORD key;
+    for (int i = 0; i < 16; ++i) {
+        key.key[i] = static_cast<uint8_t>(world.random.next_below(256));
+        key.counter[i] = static_cast<uint8_t>(world.random.next_below(256));
+    }
+    CHANGE_ARCHIVE_CONTENT main;
+    main.changes = city_name_changes(database, "Old town ", false);
+    CHANGE_ARCHIVE_CONTENT older;
+    older.changes = city_name_changes(database, "Harbour ", false);
+    CHANGE_ARCHIVE_CONTENT language;
+    language.first_header.add_moved(make_four_char_code("CULN"), TYPED_VALUE(static_cast<int32_t>(ENGLISH)));
+    language.changes = city_name_changes(database, "Town ", true);
+    return write_change_archive(folder, STRING("sample_changes"), 6, main, key) &&
+           write_change_archive(folder, STRING("sample_changes_v5"), 5, older, key) &&
+           write_change_archive(folder, STRING("sample_language"), 6, language, key);
+}
+
+}  // namespace
+
+WORLD_SCALE empty_world() { return WORLD_SCALE{}; }
+
+WORLD_SCALE small_world() {
+    WORLD_SCALE scale;
+    scale.continents = 6;
+    scale.nations = 8;
+    scale.regions = 3;
+    scale.local_regions = 6;
+    scale.cities = 24;
+    scale.clubs = 48;
+    scale.comps = 12;
+    scale.stadiums = 40;
+    scale.persons = 400;
+    scale.players = 40;
+    scale.small_tables = 6;
+    scale.start_records = 4;
+    scale.names_per_kind = 60;
+    return scale;
+}
+
+WORLD_SCALE full_world(double factor) {
+    auto grown = [factor](double count) { return static_cast<uint32_t>(std::ceil(count * factor)); };
+    WORLD_SCALE scale;
+    scale.continents = 6;
+    scale.nations = grown(210);
+    scale.regions = grown(20);
+    scale.local_regions = grown(400);
+    scale.cities = grown(6000);
+    scale.clubs = grown(5200);
+    scale.comps = grown(700);
+    scale.stadiums = grown(4500);
+    scale.persons = grown(170000);
+    scale.players = grown(20000);
+    scale.small_tables = grown(120);
+    scale.start_records = grown(800);
+    scale.names_per_kind = grown(20000);
+    return scale;
+}
+
+int32_t first_unique_id(int32_t record_type) {
+    return FIRST_ID + (record_type < 0 ? 0 : record_type) * IDS_PER_TYPE;
+}
+
+void build_world(DATABASE& database, const WORLD_OPTIONS& options) {
+    database.reset();
+    database.loaded_data_version = options.data_version;
+    WORLD world(database, options);
+    make_world_records(world);
+    fill_simple_variables(world);
+    fill_name_tables(world);
+}
+
+bool write_world(DATABASE& database, FILE_ITEM& folder, const WORLD_OPTIONS& options) {
+    const uint16_t version = options.data_version;
+    database.loaded_data_version = version;
+    WORLD world(database, options);
+    bool written = write_extractor_archive(database, folder, version) && write_basic_people(database, folder, version) &&
+                   write_empty_people_database(folder, version) && write_language_file(folder, version) &&
+                   write_empty_history_list(folder, "pl_hist", 40, version) &&
+                   write_empty_history_list(folder, "non_pl_hist", 20, version) && write_description(folder, options);
+    if (written && options.with_change_data) written = write_change_data(database, folder, world);
+    return written;
+}
+
+bool generate_world(FILE_ITEM& folder, const WORLD_OPTIONS& options) {
+    DATABASE* database = DATABASE::get_instance_pointer();
+    const bool own = database == nullptr;
+    if (own) {
+        database = DATABASE::create_instance();
+        database->initialise();
+    }
+    build_world(*database, options);
+    const bool written = write_world(*database, folder, options);
+    database->reset();
+    if (own) DATABASE::destroy_instance();
+    return written;
+}
+
+}  // namespace db::sample

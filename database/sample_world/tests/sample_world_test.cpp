@@ -1,0 +1,135 @@
+// The sample world is written by its generator and read back by the
+// extractor road: empty, small and full scale, and byte for byte the same
+// for one seed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "database/loading/default_database.h"
+#include "database/loading/extractor_load.h"
+#include "database/loading/installed_databases.h"
+#include "database/records/record_classes.h"
+#include "database/sample_world/sample_world.h"
+#include "generic/files/file_manager.h"
+#include "generic/files/tests/temp_tree.h"
+
+namespace db::sample {
+namespace {
+
+using vhcore::testing::TEMP_TREE;
+
+class SampleWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        register_record_classes();
+        files = vhcore::FILE_MANAGER::create_instance();
+        database = DATABASE::create_instance();
+        database->initialise();
+        ASSERT_TRUE(tree.ok());
+        tree.make_folder("db");
+        files->set_special_item(vhcore::SYMBOL::intern("database_folder"), tree.item(""));
+        forget_base_data_folder();
+    }
+    void TearDown() override {
+        DATABASE::destroy_instance();
+        files->set_special_item(vhcore::SYMBOL::intern("database_folder"), vhcore::FILE_ITEM_REFERENCE());
+        forget_base_data_folder();
+        vhcore::FILE_MANAGER::destroy_instance();
+    }
+
+    vhcore::FILE_ITEM_REFERENCE write(const std::string& name, const WORLD_OPTIONS& options) {
+        tree.make_folder("db/" + name);
+        vhcore::FILE_ITEM_REFERENCE folder = tree.item("db/" + name + "/");
+        EXPECT_TRUE(generate_world(*folder, options));
+        return folder;
+    }
+
+    uint64_t records(int32_t type) const {
+        const DATABASE_TABLE_BASE* table = database->get_table(static_cast<uint32_t>(type));
+        uint64_t count = 0;
+        for (uint64_t slot = 0; table && slot < table->get_count(); ++slot)
+            if (table->get_record(static_cast<int32_t>(slot))) ++count;
+        return count;
+    }
+
+    TEMP_TREE tree;
+    vhcore::FILE_MANAGER* files = nullptr;
+    DATABASE* database = nullptr;
+};
+
+TEST_F(SampleWorldTest, TheEmptyWorldLoads) {
+    WORLD_OPTIONS options;
+    options.scale = empty_world();
+    options.with_change_data = false;
+    vhcore::FILE_ITEM_REFERENCE folder = write("empty", options);
+    for (const char* file : {"server_db.dat", "basic_people_db.dat", "people_db.dat", "lang_db_8.dat", "empty.xml",
+                             "pl_hist_ls.dat", "non_pl_hist_ls.dat"})
+        EXPECT_TRUE(tree.exists("db/empty/" + std::string(file))) << file;
+    ASSERT_TRUE(load_extractor_database(*database, *folder, true));
+    EXPECT_EQ(records(RECORD_TYPE_PERSON), 0u);
+    // Only the league body the fix-ups make.
+    EXPECT_EQ(records(RECORD_TYPE_CLUB), 1u);
+    EXPECT_EQ(database->loaded_data_version, CURRENT_DATA_VERSION);
+}
+
+TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    vhcore::FILE_ITEM_REFERENCE folder = write("sample", options);
+    files->set_special_item(vhcore::SYMBOL::intern("database_folder"), tree.item(""));
+    find_default_database(true);
+    ASSERT_EQ(files->get_special_item(vhcore::SYMBOL::intern("database_folder"))->get_path(), folder->get_path());
+    database->load_language_archives = true;
+    ASSERT_TRUE(load_extractor_database(*database, *folder, true));
+
+    const WORLD_SCALE scale = small_world();
+    EXPECT_EQ(records(RECORD_TYPE_PERSON), scale.persons);
+    EXPECT_EQ(database->get_actual_player_table()->get_count(), scale.players);
+    EXPECT_EQ(records(RECORD_TYPE_NATION), scale.nations);
+    EXPECT_EQ(records(RECORD_TYPE_TEAM), scale.clubs + scale.nations);
+    // The fixed league body of the fix-ups joins the clubs.
+    EXPECT_EQ(records(RECORD_TYPE_CLUB), scale.clubs + 1);
+    EXPECT_EQ(database->person_name_lists[1].entries.size(), scale.names_per_kind);
+    EXPECT_EQ(database->positive_adjectives.size(), 4u);
+    EXPECT_EQ(database->extracted_person_count, static_cast<int32_t>(scale.persons));
+    // Every id is fictional.
+    const DATABASE_RECORD* city = database->get_table(RECORD_TYPE_CITY)->get_record(0);
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->unique_id, first_unique_id(RECORD_TYPE_CITY));
+    EXPECT_GE(city->unique_id, 600000000);
+    // The main archives, then the language archive, named it.
+    ASSERT_NE(city->alternative_name_list(), nullptr);
+    ASSERT_EQ(city->alternative_name_list()->size(), 1u);
+    EXPECT_EQ(std::string((*city->alternative_name_list())[0]->name.c_str()), "Town 0");
+}
+
+TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    write("first", options);
+    write("second", options);
+    for (const char* file : {"server_db.dat", "basic_people_db.dat", "sample_changes.dbc", "sample_changes_v5.dbc",
+                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat"}) {
+        const std::string first = tree.read("db/first/" + std::string(file));
+        EXPECT_FALSE(first.empty()) << file;
+        EXPECT_EQ(first, tree.read("db/second/" + std::string(file))) << file;
+    }
+    options.seed = 2;
+    write("third", options);
+    EXPECT_NE(tree.read("db/first/server_db.dat"), tree.read("db/third/server_db.dat"));
+}
+
+TEST_F(SampleWorldTest, TheFullWorldLoads) {
+    WORLD_OPTIONS options;
+    options.scale = full_world();
+    options.with_change_data = false;
+    vhcore::FILE_ITEM_REFERENCE folder = write("full", options);
+    ASSERT_TRUE(load_extractor_database(*database, *folder, false));
+    EXPECT_GE(records(RECORD_TYPE_PERSON), 165000u);
+    EXPECT_GE(records(RECORD_TYPE_CLUB), 5000u);
+    EXPECT_GE(records(RECORD_TYPE_NATION), 200u);
+}
+
+}  // namespace
+}  // namespace db::sample

@@ -1,0 +1,200 @@
+#include "database/sample_world/world_records.h"
+
+namespace db::sample {
+
+namespace {
+
+// Fills a made record's own fields; the header is set by the caller.
+using MAKER = void (*)(WORLD& world, DATABASE_RECORD& record, uint32_t index);
+using COUNT = uint32_t (*)(const WORLD_SCALE& scale);
+
+struct TABLE_PLAN {
+    int32_t type;
+    uint8_t kind;
+    COUNT count;
+    MAKER maker;
+};
+
+template <class T>
+T& as(DATABASE_RECORD& record) {
+    return dynamic_cast<T&>(record);
+}
+
+template <class T>
+T* pick(WORLD& world, const std::vector<T*>& from) {
+    return from.empty() ? nullptr : from[world.random.next_below(static_cast<uint32_t>(from.size()))];
+}
+
+// ---- one maker per record class
+
+void make_continent(WORLD& world, DATABASE_RECORD& record, uint32_t) { world.continents.push_back(&record); }
+
+void make_nation(WORLD& world, DATABASE_RECORD& record, uint32_t index) {
+    NATION& nation = as<NATION>(record);
+    if (!world.continents.empty()) nation.continent = world.continents[index % world.continents.size()];
+    world.nations.push_back(&nation);
+}
+
+void make_city(WORLD& world, DATABASE_RECORD& record, uint32_t index) {
+    CITY& city = as<CITY>(record);
+    if (!world.nations.empty()) city.nation.set(world.nations[index % world.nations.size()]);
+    world.cities.push_back(&city);
+}
+
+void make_stadium(WORLD& world, DATABASE_RECORD& record, uint32_t) {
+    STADIUM& stadium = as<STADIUM>(record);
+    stadium.city = pick(world, world.cities);
+    stadium.capacity = static_cast<int32_t>(2000 + world.random.next_below(60000));
+}
+
+void make_club(WORLD& world, DATABASE_RECORD& record, uint32_t index) {
+    CLUB& club = as<CLUB>(record);
+    if (!world.nations.empty()) club.nation = world.nations[index % world.nations.size()];
+    world.clubs.push_back(&club);
+}
+
+void make_comp(WORLD& world, DATABASE_RECORD& record, uint32_t index) {
+    COMP& comp = as<COMP>(record);
+    if (!world.nations.empty()) comp.nation = world.nations[index % world.nations.size()];
+    comp.level = static_cast<uint8_t>(index % 4);
+    comp.reputation = static_cast<int16_t>(world.random.next_below(10000));
+    world.comps.push_back(&comp);
+}
+
+// Every club's first team, then every nation's national team.
+void make_team(WORLD& world, DATABASE_RECORD& record, uint32_t index) {
+    TEAM_BASE& team = as<TEAM_BASE>(record);
+    TEAM_CONTAINER* container = nullptr;
+    if (index < world.clubs.size()) {
+        container = world.clubs[index];
+    } else {
+        container = world.nations[index - world.clubs.size()];
+        team.container_kind = 1;
+    }
+    team.container = container;
+    team.reputation = static_cast<int16_t>(world.random.next_below(10000));
+    container->teams.push_back(&team);
+}
+
+// Classes whose records carry nothing beyond their header yet.
+void make_plain(WORLD&, DATABASE_RECORD&, uint32_t) {}
+
+uint32_t continents(const WORLD_SCALE& s) { return s.continents; }
+uint32_t nations(const WORLD_SCALE& s) { return s.nations; }
+uint32_t regions(const WORLD_SCALE& s) { return s.regions; }
+uint32_t local_regions(const WORLD_SCALE& s) { return s.local_regions; }
+uint32_t cities(const WORLD_SCALE& s) { return s.cities; }
+uint32_t clubs(const WORLD_SCALE& s) { return s.clubs; }
+uint32_t teams(const WORLD_SCALE& s) { return s.clubs + s.nations; }
+uint32_t comps(const WORLD_SCALE& s) { return s.comps; }
+uint32_t stadiums(const WORLD_SCALE& s) { return s.stadiums; }
+uint32_t small_tables(const WORLD_SCALE& s) { return s.small_tables; }
+uint32_t start_records(const WORLD_SCALE& s) { return s.start_records; }
+
+// In the order the records are made: a maker may use what earlier ones made.
+constexpr TABLE_PLAN PLAN[] = {
+    {RECORD_TYPE_CONTINENT, 0, &continents, &make_continent},
+    {RECORD_TYPE_REGION, 0, &regions, &make_plain},
+    {RECORD_TYPE_NATION, 0, &nations, &make_nation},
+    {RECORD_TYPE_LOCAL_REGION, 0, &local_regions, &make_plain},
+    {RECORD_TYPE_CITY, 0, &cities, &make_city},
+    {RECORD_TYPE_CURRENCY, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_LANGUAGE, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_WEATHER, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_INJURY, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_STAGE_NAME, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_PLAYER_TYPE, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_AGREEMENT, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_STADIUM, 0, &stadiums, &make_stadium},
+    {RECORD_TYPE_CLUB, 0, &clubs, &make_club},
+    {RECORD_TYPE_COMP, 0, &comps, &make_comp},
+    {RECORD_TYPE_TEAM, 0, &teams, &make_team},
+    {RECORD_TYPE_AWARD, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_MEDIA_SOURCE, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_DERBY, 0, &small_tables, &make_plain},
+    {RECORD_TYPE_STADIUM_CHANGE, 0, &start_records, &make_plain},
+    {RECORD_TYPE_COMP_HISTORY, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_LOAN, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_FUTURE_TRANSFER, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_CLUB_DEBT, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_AWARD_HISTORY, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_INJURY, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_MANAGER_HOF, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_BAN, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_RETIREMENT, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_WEEKLY_WAGE_CONTRIBUTION, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_PERSON_HISTORY, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_PLAYER_HAPPINESS, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_CLUB_STAFF_JOB_STATUS, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_MONTHLY_INSTALLMENT, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_DRAFT_TRANSFER, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_NEWGEN_PARAMETER, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_NEWGEN_PARAMETER_2, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_NEWGEN_PARAMETER_3, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_NEWGEN_PARAMETER_4, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_CLUB_TRANSFER_PREFERENCE, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_CONFIDENCE, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_AVERAGE_POINTS, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_RECORD, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_RECORD_SECOND, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_MLS_TRADED_SLOT, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_MLS_GENERAL_ALLOCATION_MONEY, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_MLS_TARGETED_ALLOCATION_MONEY, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_RESERVE_TEAM, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_SERIE_A_FREED_NON_EU_SLOT, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_SERIE_A_NON_EU_SLOTS_NUMBER, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_MEDIA_EXPECTATIONS, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_VISION_OBJECTIVE, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_TEAM_CUP_HISTORY, 0, &start_records, &make_plain},
+    {RECORD_TYPE_STARTING_TEAM_LEAGUE_HISTORY, 0, &start_records, &make_plain},
+};
+
+void add_made(WORLD& world, DATABASE_TABLE_BASE& table, DATABASE_RECORD* record, int32_t type, uint32_t index,
+              MAKER maker) {
+    record->unique_id = first_unique_id(type) + static_cast<int32_t>(index);
+    // Original ids are drawn per record, so that keys are not all plain;
+    // they stay in the fictional range too.
+    record->random_id = static_cast<int32_t>(600000000 + world.random.next_below(300000000));
+    maker(world, *record, index);
+    table.add_record(record);
+}
+
+// The persons of the basic people file: basic persons, the kind byte of a
+// player, a non-player or both.
+void make_persons(WORLD& world) {
+    DATABASE_TABLE_BASE* persons = world.database.get_table(RECORD_TYPE_PERSON);
+    for (uint32_t index = 0; index < world.options.scale.persons; ++index) {
+        BASIC_PERSON* person = BASIC_PERSON::create();
+        person->person_kind = static_cast<uint8_t>(1 + world.random.next_below(3));
+        add_made(world, *persons, person, RECORD_TYPE_PERSON, index, &make_plain);
+    }
+    // The players the player table keeps share the ids of the first persons.
+    DATABASE_TABLE_BASE* players = world.database.get_actual_player_table();
+    for (uint32_t index = 0; index < world.options.scale.players; ++index) {
+        ACTUAL_PLAYER* player = ACTUAL_PLAYER::create();
+        player->current_reputation = static_cast<uint16_t>(world.random.next_below(10000));
+        add_made(world, *players, player, RECORD_TYPE_PERSON, index, &make_plain);
+    }
+}
+
+}  // namespace
+
+void make_world_records(WORLD& world) {
+    for (const TABLE_PLAN& plan : PLAN) {
+        DATABASE_TABLE_BASE* table = world.database.get_table(static_cast<uint32_t>(plan.type));
+        if (!table) continue;
+        const uint32_t count = plan.count(world.options.scale);
+        for (uint32_t index = 0; index < count; ++index) {
+            DATABASE_RECORD* record = create_record(plan.type, plan.kind);
+            if (!record) break;
+            if (plan.type == RECORD_TYPE_TEAM && index >= world.clubs.size()) {
+                record->destroy(1);
+                record = create_record(plan.type, NATIONAL_TEAM::spec.class_byte);
+            }
+            add_made(world, *table, record, plan.type, index, plan.maker);
+        }
+    }
+    make_persons(world);
+}
+
+}  // namespace db::sample
