@@ -238,7 +238,27 @@ int32_t compare_ignoring_case(const STRING& s, const char* word) {
     return compare_utf8_ignore_case(s.c_str(), word, -1, s.length(), static_cast<int32_t>(std::strlen(word)), false);
 }
 
-bool equals_word(const STRING& s, const char* word) { return compare_ignoring_case(s, word) == 0; }
+bool is_ascii_alphanumeric(std::string_view text) {
+    for (const char c : text) {
+        const char folded = static_cast<char>(c | 0x20);
+        if (!((c >= '0' && c <= '9') || (folded >= 'a' && folded <= 'z'))) return false;
+    }
+    return true;
+}
+
+bool equals_word(const STRING& s, const char* word) {
+    // Letters and digits of ASCII alone are equal to the collator exactly
+    // when they are equal with the case of the letters ignored.
+    const std::string_view text = s.view();
+    const std::string_view expected(word);
+    if (is_ascii_alphanumeric(text) && is_ascii_alphanumeric(expected)) {
+        if (text.size() != expected.size()) return false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if ((text[i] | 0x20) != (expected[i] | 0x20)) return false;
+        return true;
+    }
+    return compare_ignoring_case(s, word) == 0;
+}
 
 }  // namespace
 

@@ -435,6 +435,8 @@ bool is_decimal_digit_character(char32_t c) {
 }
 
 bool is_alphanumeric_character(char32_t c) {
+    // The ASCII letters and digits, without asking ICU.
+    if (c < 0x80) return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_POSIX_ALNUM);
 }
 

@@ -76,7 +76,23 @@ std::string resolve_posix_path(const std::string& posix) {
     }
     std::string resolved = text.front() == '/' ? "/" : "";
     bool matching = true;  // false once a component is missing in every case
-    for (size_t i = 0; i < components.size(); ++i) {
+    size_t first = 0;
+    // Mostly the folder is there and only the last name is missing or
+    // differs in case: then every folder above it exists as written, and one
+    // look at the folder spares one per level.
+    if (components.size() >= 2) {
+        std::string parent = resolved;
+        for (size_t i = 0; i + 1 < components.size(); ++i) {
+            if (i) parent.push_back('/');
+            parent.append(components[i]);
+        }
+        if (entry_exists(parent)) {
+            resolved = std::move(parent);
+            resolved.push_back('/');
+            first = components.size() - 1;
+        }
+    }
+    for (size_t i = first; i < components.size(); ++i) {
         const std::string_view component = components[i];
         std::string candidate = resolved;
         candidate.append(component);

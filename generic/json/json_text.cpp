@@ -7,6 +7,8 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
+#include <iterator>
+#include <new>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -19,18 +21,18 @@
 #include "generic/files/path_item.h"
 #include "generic/logging/log_entry.h"
 #include "generic/logging/log_manager.h"
+#include "generic/memory/allocation.h"
 #include "generic/streams/stream_reading.h"
 
 namespace vhcore {
 
 namespace {
 
-// Numbers reach the handler as their text. RapidJSON still checks their
-// syntax, but its own conversions are left alone: the full-precision one reads
-// outside its buffer for some tiny numbers with many digits, and the normal
-// one is not correctly rounded.
-constexpr unsigned PARSE_FLAGS =
-    rapidjson::kParseCommentsFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
+// RapidJSON reads integers; its reals are read again from their text (see
+// TREE_BUILDER::Double): the full-precision conversion reads outside its
+// buffer for some tiny numbers with many digits, and the normal one is not
+// correctly rounded.
+constexpr unsigned PARSE_FLAGS = rapidjson::kParseCommentsFlag | rapidjson::kParseStopWhenDoneFlag;
 
 // Decimal order of magnitude of a number's text, roughly: only its sign is
 // used, to tell a number too small for a double from one too large. The
@@ -62,41 +64,113 @@ int64_t decimal_order(std::string_view text) {
     return order;
 }
 
+// The length of a text up to its first zero character, at most `length`.
+inline size_t text_length(const char* s, size_t length) {
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s + i, 8);
+        if ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) break;
+    }
+    while (i < length && s[i]) ++i;
+    return i;
+}
+
+// Whether an interned name is the text of `length` non-zero bytes.
+inline bool same_name(const char* interned, const char* text, size_t length) {
+    // The name's terminating zero differs from every byte of the text, so
+    // the loop never reads past it.
+    for (size_t i = 0; i < length; ++i)
+        if (interned[i] != text[i]) return false;
+    return interned[length] == 0;
+}
+
+inline bool is_number_character(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Values waiting for their array or object to end. JSON values move by
+// their bits, so the stack grows by reallocation.
+class VALUE_STACK {
+public:
+    VALUE_STACK() = default;
+    VALUE_STACK(const VALUE_STACK&) = delete;
+    VALUE_STACK& operator=(const VALUE_STACK&) = delete;
+    ~VALUE_STACK() {
+        truncate(0);
+        if (data_) vhcore::free_memory(data_, 0);
+    }
+
+    JSON_VALUE& push() {
+        if (size_ == capacity_) grow();
+        return *new (data_ + size_++) JSON_VALUE();
+    }
+    JSON_VALUE* at(size_t index) { return data_ + index; }
+    JSON_VALUE& back() { return data_[size_ - 1]; }
+    JSON_VALUE& front() { return data_[0]; }
+    size_t size() const { return size_; }
+    // Drops the values from `size` on (those moved away are null already).
+    void truncate(size_t size) {
+        for (size_t i = size; i < size_; ++i)
+            if (!data_[i].is_null()) data_[i].destroy();
+        size_ = size;
+    }
+
+private:
+    [[gnu::noinline]] void grow() {
+        const size_t capacity = capacity_ ? capacity_ * 2 : 256;
+        data_ = static_cast<JSON_VALUE*>(vhcore::reallocate_memory(data_, capacity * sizeof(JSON_VALUE)));
+        capacity_ = capacity;
+    }
+
+    JSON_VALUE* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // Builds the values straight from the reader's events, without a document
 // in between. Finished values wait on a stack until their array or object
 // ends and then move into it in one piece; an object's members are sorted
-// once, at its end. Numbers arrive as their text and become the narrowest
-// kind that holds them; nesting deeper than the limit is refused, so the
-// reader's recursion stays bounded.
+// once, at its end. Integers arrive as numbers; a real is read again from
+// its text, so that it is correctly rounded. Nesting deeper than the limit
+// is refused, so the reader's recursion stays bounded.
 class TREE_BUILDER {
 public:
-    TREE_BUILDER() { values_.reserve(256); }
+    explicit TREE_BUILDER(const rapidjson::StringStream& stream) : stream_(stream) {}
 
     bool Null() {
-        values_.emplace_back();
+        values_.push();
         return true;
     }
     bool Bool(bool b) {
-        values_.emplace_back(b);
+        values_.push() = JSON_VALUE(b);
         return true;
     }
-    // Only RawNumber is called (numbers are read as text); the rest keep the
-    // handler complete.
     bool Int(int i) { return push(JSON_VALUE(int32_t{i})); }
     bool Uint(unsigned u) { return push_unsigned(u); }
     bool Int64(int64_t i) { return push_signed(i); }
     bool Uint64(uint64_t u) { return push_unsigned(u); }
-    bool Double(double d) { return push(JSON_VALUE(d)); }
+    // Reals and integers too large for 64 bits. The reader has not moved the
+    // stream past the number yet; should it have, the text lies just before.
+    bool Double(double) {
+        const char* start = stream_.src_;
+        const char* end = start;
+        while (is_number_character(*end)) ++end;
+        if (end == start) {
+            while (start > stream_.head_ && is_number_character(start[-1])) --start;
+        }
+        if (end == start) return false;
+        return number(std::string_view(start, static_cast<size_t>(end - start)));
+    }
     bool RawNumber(const char* s, rapidjson::SizeType length, bool) { return number(std::string_view(s, length)); }
     // Texts stop at their first zero character, as the rest of the system
     // reads text (the reader ends each one with a zero).
     bool String(const char* s, rapidjson::SizeType length, bool) {
-        values_.emplace_back();
-        values_.back().set_string(s, static_cast<int64_t>(::strnlen(s, length)));
+        values_.push().set_string(s, static_cast<int64_t>(text_length(s, length)));
         return true;
     }
     bool Key(const char* s, rapidjson::SizeType length, bool) {
-        names_.push_back(intern(s, ::strnlen(s, length)));
+        name(s, text_length(s, length));
         return true;
     }
     bool StartObject() { return open(true); }
@@ -125,9 +199,15 @@ private:
         // member order, the first one's spelling and the last one's value.
         std::vector<std::pair<uint32_t, uint32_t>> order;
     };
+    // A name not yet interned: its place among the names and its copy.
+    struct WAITING_NAME {
+        size_t slot;
+        size_t text;
+        size_t length;
+    };
 
     bool push(JSON_VALUE&& value) {
-        values_.push_back(static_cast<JSON_VALUE&&>(value));
+        values_.push().move_construct(value);
         return true;
     }
     // The narrowest kind of an integer.
@@ -183,24 +263,59 @@ private:
     }
 
     // A member name: the one at the same place in the last object of this
-    // depth when it is the same text, else the interned one (looked up here
-    // first, so the shared table's lock is taken once per new name).
-    const char* intern(const char* text, size_t length) {
+    // depth when it is the same text, else one interned lately, else it
+    // waits to be interned with the object's other new names at its end.
+    void name(const char* text, size_t length) {
         const FRAME& frame = frames_.back();
         const size_t position = names_.size() - frame.first_name;
         const size_t depth = frames_.size() - 1;
         if (depth < last_objects_.size()) {
             const std::vector<const char*>& names = last_objects_[depth].names;
-            if (position < names.size() && std::strncmp(names[position], text, length + 1) == 0) {
-                return names[position];
+            if (position < names.size() && same_name(names[position], text, length)) {
+                // Its sort key is made from the name only when needed: the
+                // object usually has all the names of the last one.
+                names_.push_back(names[position]);
+                keys_.push_back(SORT_KEY());
+                return;
             }
         }
+        // The key is made from the text at hand: a name interned long ago
+        // may lie anywhere in memory.
+        keys_.push_back(sort_key(text, length));
+        const char* seen = names_seen_[seen_slot(text, length)];
+        if (seen && same_name(seen, text, length)) {
+            names_.push_back(seen);
+            return;
+        }
+        waiting_.push_back(WAITING_NAME{names_.size(), waiting_text_.size(), length});
+        waiting_text_.append(text, length);
+        waiting_text_.push_back('\0');
+        names_.push_back(nullptr);
+    }
+
+    static size_t seen_slot(const char* text, size_t length) {
         uint32_t hash = 2166136261u;
         for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-        const char*& seen = names_seen_[hash % NAMES_SEEN];
-        if (seen && std::strncmp(seen, text, length + 1) == 0) return seen;
-        seen = json_intern_name(text);
-        return seen;
+        return hash % NAMES_SEEN;
+    }
+
+    // Interns the waiting names of the object that starts at `first_name`.
+    void intern_waiting(size_t first_name) {
+        size_t first = waiting_.size();
+        while (first > 0 && waiting_[first - 1].slot >= first_name) --first;
+        if (first == waiting_.size()) return;
+        const size_t count = waiting_.size() - first;
+        texts_.resize(count);
+        interned_.resize(count);
+        for (size_t i = 0; i < count; ++i) texts_[i] = waiting_text_.data() + waiting_[first + i].text;
+        json_intern_names(texts_.data(), count, interned_.data());
+        for (size_t i = 0; i < count; ++i) {
+            const WAITING_NAME& waiting = waiting_[first + i];
+            names_[waiting.slot] = interned_[i];
+            names_seen_[seen_slot(texts_[i], waiting.length)] = interned_[i];
+        }
+        waiting_text_.resize(waiting_[first].text);
+        waiting_.resize(first);
     }
 
     bool close_array(size_t count) {
@@ -208,10 +323,10 @@ private:
         frames_.pop_back();
         if (values_.size() - frame.first_value != count) return false;
         JSON_VALUE array;
-        array.make_array(static_cast<uint32_t>(count));
-        JSON_ELEMENTS& elements = *array.get_array();
-        for (size_t i = frame.first_value; i < values_.size(); ++i) elements.push_back(static_cast<JSON_VALUE&&>(values_[i]));
-        values_.resize(frame.first_value);
+        array.make_array(0);
+        JSON_VALUE* first = values_.at(frame.first_value);
+        *array.get_array() = JSON_ELEMENTS(std::make_move_iterator(first), std::make_move_iterator(first + count));
+        values_.truncate(frame.first_value);
         return push(static_cast<JSON_VALUE&&>(array));
     }
 
@@ -219,6 +334,7 @@ private:
         const FRAME frame = frames_.back();
         frames_.pop_back();
         if (values_.size() - frame.first_value != count || names_.size() - frame.first_name != count) return false;
+        intern_waiting(frame.first_name);
         const size_t depth = frames_.size();
         if (last_objects_.size() <= depth) last_objects_.resize(depth + 1);
         LAST_OBJECT& last = last_objects_[depth];
@@ -227,17 +343,23 @@ private:
             last.names.size() == count && std::equal(last.names.begin(), last.names.end(), names);
         if (!same_names) {
             last.names.assign(names, names + count);
-            member_order(last);
+            member_order(last, keys_.data() + frame.first_name, radix_);
         }
         JSON_VALUE object;
         object.make_object(static_cast<uint32_t>(last.order.size()));
         JSON_OBJECT::MEMBERS& members = object.get_object()->members;
-        JSON_VALUE* values = values_.data() + frame.first_value;
-        for (const auto& [name, value] : last.order) {
-            members.push_back(JSON_OBJECT::MEMBER{names[name], static_cast<JSON_VALUE&&>(values[value])});
+        JSON_VALUE* values = values_.at(frame.first_value);
+        const std::pair<uint32_t, uint32_t>* order = last.order.data();
+        const size_t members_count = last.order.size();
+        // A large object's values are taken out of text order: fetched ahead.
+        constexpr size_t AHEAD = 8;
+        for (size_t i = 0; i < members_count; ++i) {
+            if (i + AHEAD < members_count) __builtin_prefetch(values + order[i + AHEAD].second);
+            members.push_back(JSON_OBJECT::MEMBER{names[order[i].first], static_cast<JSON_VALUE&&>(values[order[i].second])});
         }
-        values_.resize(frame.first_value);
+        values_.truncate(frame.first_value);
         names_.resize(frame.first_name);
+        keys_.resize(frame.first_name);
         return push(static_cast<JSON_VALUE&&>(object));
     }
 
@@ -250,30 +372,84 @@ private:
         uint64_t low = 0;
         bool operator<(const SORT_KEY& other) const { return high != other.high ? high < other.high : low < other.low; }
         bool operator==(const SORT_KEY& other) const { return high == other.high && low == other.low; }
+        bool is_set() const { return high != 0; }  // a name's first byte is never 0 here
+        // Byte `i` (0: the most significant).
+        unsigned byte(unsigned i) const {
+            return static_cast<unsigned>((i < 8 ? high >> (8 * (7 - i)) : low >> (8 * (15 - i))) & 0xFF);
+        }
     };
-    static SORT_KEY sort_key(const char* name) {
+    // The key of a text of `length` non-zero bytes.
+    static SORT_KEY sort_key(const char* text, size_t length) {
         SORT_KEY key;
-        bool ended = false;
-        for (int i = 0; i < 16; ++i) {
+        for (size_t i = 0; i < 16; ++i) {
             int byte = 0;
-            if (!ended) {
-                byte = static_cast<signed char>(name[i]);
+            if (i < length) {
+                byte = static_cast<signed char>(text[i]);
                 if (byte >= 'A' && byte <= 'Z') byte += 'a' - 'A';
-                ended = byte == 0;
             }
             uint64_t& half = i < 8 ? key.high : key.low;
             half = half << 8 | static_cast<uint64_t>(byte + 128);
         }
         return key;
     }
+    static SORT_KEY sort_key(const char* name) { return sort_key(name, ::strnlen(name, 16)); }
+
+    struct KEYED {
+        SORT_KEY key;
+        uint32_t position;
+    };
+    // Kept from object to object.
+    struct RADIX_BUFFERS {
+        std::vector<KEYED> from;
+        std::vector<KEYED> to;
+    };
+
+    // Objects from this many members on are sorted by their keys' bytes, in
+    // time linear in the count.
+    static constexpr size_t RADIX_SORT_MINIMUM = 256;
+
+    // Positions in key order, equal keys in text order: a byte-wise radix
+    // sort from the last byte to the first, skipping the bytes every key
+    // shares.
+    static void radix_order(const SORT_KEY* keys, size_t n, RADIX_BUFFERS& radix, std::vector<uint32_t>& sorted) {
+        SORT_KEY all_and{~uint64_t{0}, ~uint64_t{0}};
+        SORT_KEY all_or;
+        for (size_t i = 0; i < n; ++i) {
+            all_and.high &= keys[i].high;
+            all_and.low &= keys[i].low;
+            all_or.high |= keys[i].high;
+            all_or.low |= keys[i].low;
+        }
+        std::vector<KEYED>& from = radix.from;
+        std::vector<KEYED>& to = radix.to;
+        from.resize(n);
+        to.resize(n);
+        for (uint32_t i = 0; i < n; ++i) from[i] = KEYED{keys[i], i};
+        for (unsigned byte = 16; byte-- > 0;) {
+            if (all_and.byte(byte) == all_or.byte(byte)) continue;
+            size_t starts[256] = {};
+            for (const KEYED& k : from) ++starts[k.key.byte(byte)];
+            size_t at = 0;
+            for (size_t& start : starts) {
+                const size_t here = start;
+                start = at;
+                at += here;
+            }
+            for (const KEYED& k : from) to[starts[k.key.byte(byte)]++] = k;
+            from.swap(to);
+        }
+        sorted.resize(n);
+        for (size_t i = 0; i < n; ++i) sorted[i] = from[i].position;
+    }
 
     // Member order, as setting the members one by one in text order gives it.
-    static void member_order(LAST_OBJECT& last) {
+    // `keys` holds the keys made while reading; unset ones are made here.
+    static void member_order(LAST_OBJECT& last, SORT_KEY* keys, RADIX_BUFFERS& radix) {
         const std::vector<const char*>& names = last.names;
         // Names are mostly told apart by their keys, kept side by side; the
         // names themselves are read again only when 16 bytes tie.
-        std::vector<SORT_KEY> keys(names.size());
-        for (size_t i = 0; i < names.size(); ++i) keys[i] = sort_key(names[i]);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!keys[i].is_set()) keys[i] = sort_key(names[i]);
         auto compare = [&](uint32_t a, uint32_t b) {
             if (!(keys[a] == keys[b])) return keys[a] < keys[b] ? -1 : 1;
             return json_compare_names(names[a], names[b]);
@@ -282,8 +458,21 @@ private:
         for (uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
         bool in_order = true;
         for (uint32_t i = 1; in_order && i < sorted.size(); ++i) in_order = compare(i - 1, i) < 0;
-        if (!in_order) {
+        if (!in_order && names.size() < RADIX_SORT_MINIMUM) {
             std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+        } else if (!in_order) {
+            radix_order(keys, names.size(), radix, sorted);
+            // Runs of equal keys, in text order, are put in name order.
+            for (size_t first = 0; first < sorted.size();) {
+                size_t end = first + 1;
+                while (end < sorted.size() && keys[sorted[end]] == keys[sorted[first]]) ++end;
+                if (end - first > 1) {
+                    std::stable_sort(sorted.begin() + static_cast<std::ptrdiff_t>(first),
+                                     sorted.begin() + static_cast<std::ptrdiff_t>(end),
+                                     [&](uint32_t a, uint32_t b) { return json_compare_names(names[a], names[b]) < 0; });
+                }
+                first = end;
+            }
         }
         last.order.clear();
         for (size_t i = 0; i < sorted.size(); ++i) {
@@ -295,10 +484,17 @@ private:
         }
     }
 
-    std::vector<JSON_VALUE> values_;
+    const rapidjson::StringStream& stream_;
+    VALUE_STACK values_;
     std::vector<const char*> names_;
+    std::vector<SORT_KEY> keys_;  // beside names_
+    RADIX_BUFFERS radix_;
     std::vector<FRAME> frames_;
     std::vector<LAST_OBJECT> last_objects_;
+    std::vector<WAITING_NAME> waiting_;
+    std::string waiting_text_;
+    std::vector<const char*> texts_;
+    std::vector<const char*> interned_;
     // Names interned lately, by a hash of their text.
     static constexpr size_t NAMES_SEEN = 512;
     const char* names_seen_[NAMES_SEEN] = {};
@@ -359,7 +555,7 @@ bool parse_json_text(const char* text, JSON_VALUE* value, STRING* error_text, in
     if (!text || !value) return false;
     rapidjson::Reader reader;
     rapidjson::StringStream stream(text);
-    TREE_BUILDER builder;
+    TREE_BUILDER builder(stream);
     rapidjson::ParseResult result = reader.Parse<PARSE_FLAGS>(stream, builder);
     if (builder.number_too_big) result.Set(rapidjson::kParseErrorNumberTooBig, result.Offset());
     if (result.IsError()) {

@@ -9,6 +9,7 @@
 
 #include "generic/memory/allocation.h"
 #include "generic/memory/memory_pool.h"
+#include "generic/memory/size_class_allocator.h"
 
 namespace vhcore {
 
@@ -80,8 +81,13 @@ public:
     NAME_TABLE(const NAME_TABLE&) = delete;
     NAME_TABLE& operator=(const NAME_TABLE&) = delete;
 
-    const char* intern(const char* text, bool copy) {
-        const uint64_t hash = name_hash(text);
+    const char* intern(const char* text, bool copy) { return intern_hashed(text, name_hash(text), copy); }
+
+    // Fetches the bucket of a hash, then (once the bucket is in) its first node.
+    void prefetch_bucket(uint64_t hash) const { __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]); }
+    void prefetch_node(uint64_t hash) const { __builtin_prefetch(buckets_[hash & (buckets_.size() - 1)]); }
+
+    const char* intern_hashed(const char* text, uint64_t hash, bool copy) {
         for (NAME_NODE* node = buckets_[hash & (buckets_.size() - 1)]; node; node = node->next)
             if (node->hash == hash && std::strcmp(node->text, text) == 0) return node->text;
         if (count_ + 1 > buckets_.size()) grow();
@@ -159,6 +165,19 @@ JSON_VALUE& scratch_value() {
     return value;
 }
 
+JSON_ELEMENTS* new_elements() {
+    return new (stl_pool_allocate_multi_threaded(sizeof(JSON_ELEMENTS))) JSON_ELEMENTS();
+}
+
+JSON_ELEMENTS* new_elements_copy(const JSON_ELEMENTS& other) {
+    return new (stl_pool_allocate_multi_threaded(sizeof(JSON_ELEMENTS))) JSON_ELEMENTS(other);
+}
+
+void delete_elements(JSON_ELEMENTS* elements) {
+    elements->~JSON_ELEMENTS();
+    stl_pool_free_multi_threaded(elements, sizeof(JSON_ELEMENTS));
+}
+
 const JSON_ELEMENTS& empty_elements() {
     static const JSON_ELEMENTS elements;
     return elements;
@@ -208,6 +227,27 @@ const char* json_intern_static_name(const char* text) {
     return name_table().intern(text, false);
 }
 
+void json_intern_names(const char* const* texts, size_t count, const char** out) {
+    // Groups keep the spin lock short for other threads.
+    constexpr size_t GROUP = 256;
+    constexpr size_t BUCKET_AHEAD = 8;
+    constexpr size_t NODE_AHEAD = 4;
+    uint64_t hashes[GROUP];
+    for (size_t at = 0; at < count; at += GROUP) {
+        const size_t n = count - at < GROUP ? count - at : GROUP;
+        for (size_t i = 0; i < n; ++i) hashes[i] = texts[at + i] ? name_hash(texts[at + i]) : 0;
+        NAME_LOCK lock;
+        NAME_TABLE& table = name_table();
+        for (size_t i = 0; i < n && i < BUCKET_AHEAD; ++i) table.prefetch_bucket(hashes[i]);
+        for (size_t i = 0; i < n; ++i) {
+            if (i + BUCKET_AHEAD < n) table.prefetch_bucket(hashes[i + BUCKET_AHEAD]);
+            if (i + NODE_AHEAD < n) table.prefetch_node(hashes[i + NODE_AHEAD]);
+            const char* text = texts[at + i];
+            out[at + i] = !text ? nullptr : !*text ? empty_name : table.intern_hashed(text, hashes[i], true);
+        }
+    }
+}
+
 size_t json_interned_name_count() {
     NAME_LOCK lock;
     return name_table().count();
@@ -245,7 +285,7 @@ void JSON_VALUE::copy_from(const JSON_VALUE& other) {
         break;
     }
     case JSON_KIND_ARRAY:
-        payload_.elements = new JSON_ELEMENTS(*other.payload_.elements);
+        payload_.elements = new_elements_copy(*other.payload_.elements);
         break;
     case JSON_KIND_OBJECT:
         payload_.object = new JSON_OBJECT(*other.payload_.object);
@@ -282,7 +322,7 @@ void JSON_VALUE::destroy_owned() noexcept {
         free_string(payload_.string);
         break;
     case JSON_KIND_ARRAY:
-        delete payload_.elements;
+        delete_elements(payload_.elements);
         break;
     case JSON_KIND_OBJECT:
         if (--payload_.object->use_count <= 0) delete payload_.object;
@@ -576,7 +616,7 @@ void JSON_VALUE::clear_contents() {
 
 bool JSON_VALUE::make_array(uint32_t capacity) {
     if (kind_ == JSON_KIND_NULL) {
-        payload_.elements = new JSON_ELEMENTS();
+        payload_.elements = new_elements();
         payload_.elements->reserve(capacity);
         kind_ = JSON_KIND_ARRAY;
     }
@@ -662,6 +702,9 @@ void JSON_VALUE::set_member(const char* name, JSON_VALUE&& value) {
     if (kind_ == JSON_KIND_NULL) make_object(0);
     if (kind_ == JSON_KIND_OBJECT) payload_.object->set_member(json_intern_name(name ? name : ""), static_cast<JSON_VALUE&&>(taken));
 }
+
+void* JSON_OBJECT::operator new(size_t size) { return stl_pool_allocate_multi_threaded(size); }
+void JSON_OBJECT::operator delete(void* block, size_t size) { stl_pool_free_multi_threaded(block, size); }
 
 const JSON_OBJECT::MEMBERS& JSON_OBJECT::empty_members() {
     static const MEMBERS members;

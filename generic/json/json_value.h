@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "generic/memory/stl_allocator.h"
+
 namespace vhcore {
 
 // The kind numbers are also the tags of the binary form: never renumber.
@@ -37,6 +39,10 @@ const char* json_intern_name(const char* text);
 // The same, but a new text is stored by its own address: for texts that
 // live for the whole run (literals).
 const char* json_intern_static_name(const char* text);
+// Interns `count` zero-terminated texts into `out` at once: the name table is
+// locked once per group and the next names' places are fetched ahead, so
+// many new names cost little more than their misses.
+void json_intern_names(const char* const* texts, size_t count, const char** out);
 // Entries in the name table (for diagnostics and tests).
 size_t json_interned_name_count();
 
@@ -50,7 +56,9 @@ class JSON_VALUE;
 struct JSON_OBJECT;
 struct JSON_STRING;
 
-using JSON_ELEMENTS = std::vector<JSON_VALUE>;
+// Element and member lists come from the size-class pools: a document holds
+// many small ones.
+using JSON_ELEMENTS = std::vector<JSON_VALUE, MULTI_THREADED_STL_ALLOCATOR<JSON_VALUE>>;
 
 // A (name, value) entry of a name table for get_enum_or; a null name ends it.
 struct JSON_ENUM_ENTRY {
@@ -207,10 +215,13 @@ struct JSON_OBJECT {
         const char* name;  // interned
         JSON_VALUE value;
     };
-    using MEMBERS = std::vector<MEMBER>;
+    using MEMBERS = std::vector<MEMBER, MULTI_THREADED_STL_ALLOCATOR<MEMBER>>;
 
     JSON_OBJECT() = default;
     JSON_OBJECT(const JSON_OBJECT& other) = default;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     // Index of the member of that name, or -1.
     int64_t find_member(const char* name) const;

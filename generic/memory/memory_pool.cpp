@@ -130,41 +130,76 @@ void* pop(LOCK_FREE_LIST_HEAD* head) {
     }
 }
 
-// Takes up to `most` nodes off the top in one exchange; the chain handed back
-// ends in null. A link read during the walk is followed only once the head's
-// sequence number shows that nothing was pushed or popped since the walk
-// began: then the node was still on the list when its link was read, and the
-// link is sound (a popped node may already hold its new owner's bytes).
-void* pop_chain(LOCK_FREE_LIST_HEAD* head, uint32_t most, uint32_t& taken) {
+// A pool's shared free list holds batches: chains of free objects linked
+// through their first word and ended by null. The first object of a batch
+// keeps, in its second word, the next batch and the batch's length (top 16
+// bits), so a thread cache takes or gives a whole batch in one exchange
+// without walking it: walking cold objects one miss after another cost more
+// than the objects' later use. Pool strides are multiples of 16, so every
+// object has the second word.
+constexpr unsigned BATCH_COUNT_SHIFT = 48;
+constexpr uint64_t BATCH_POINTER_MASK = (uint64_t{1} << BATCH_COUNT_SHIFT) - 1;
+constexpr uint32_t LARGEST_BATCH = 0xFFFF;
+
+inline uint64_t batch_word(uint64_t head) {
+    return __atomic_load_n(reinterpret_cast<uint64_t*>(head) + 1, __ATOMIC_RELAXED);
+}
+inline void set_batch_word(void* head, uint64_t next, uint32_t count) {
+    __atomic_store_n(static_cast<uint64_t*>(head) + 1, next | uint64_t{count} << BATCH_COUNT_SHIFT, __ATOMIC_RELAXED);
+}
+
+// Pushes batches already linked to each other, `first` to `last`, in one
+// exchange; `last` holds `last_count` objects.
+void push_batches(LOCK_FREE_LIST_HEAD* head, void* first, void* last, uint32_t last_count) {
+    LOCK_FREE_LIST_HEAD seen = load_head(head);
+    for (;;) {
+        set_batch_word(last, seen.top, last_count);
+        if (compare_exchange_head(head, seen, reinterpret_cast<uint64_t>(first), seen.sequence + 1)) return;
+    }
+}
+
+// The top batch and its length, or null. The batch word read before the
+// exchange is sound when the exchange succeeds: the sequence number shows
+// that the batch stayed on top, untouched, in between.
+void* pop_batch(LOCK_FREE_LIST_HEAD* head, uint32_t& count) {
     LOCK_FREE_LIST_HEAD seen = load_head(head);
     for (;;) {
         if (seen.top == 0) return nullptr;
-        uint64_t last = seen.top;
-        uint64_t rest;
-        uint32_t n = 1;
-        bool unchanged = true;
+        uint64_t word;
         {
             [[maybe_unused]] IGNORED_READS ignored;
-            rest = next_of(last);
-            while (rest != 0 && n < most) {
-                std::atomic_thread_fence(std::memory_order_acquire);
-                if (__atomic_load_n(&head->sequence, __ATOMIC_RELAXED) != seen.sequence) {
-                    unchanged = false;
-                    break;
-                }
-                last = rest;
-                rest = next_of(last);
-                ++n;
-            }
+            word = batch_word(seen.top);
         }
-        if (!unchanged) {
-            seen = load_head(head);
-            continue;
-        }
-        if (compare_exchange_head(head, seen, rest, seen.sequence + 1)) {
-            set_next(reinterpret_cast<void*>(last), 0);
-            taken = n;
+        if (compare_exchange_head(head, seen, word & BATCH_POINTER_MASK, seen.sequence + 1)) {
+            count = static_cast<uint32_t>(word >> BATCH_COUNT_SHIFT);
             return reinterpret_cast<void*>(seen.top);
+        }
+    }
+}
+
+// One object off the batch list; the rest of its batch goes back.
+void* pop_one(LOCK_FREE_LIST_HEAD* head) {
+    uint32_t count = 0;
+    void* first = pop_batch(head, count);
+    if (first && count > 1) {
+        void* rest = reinterpret_cast<void*>(next_of(reinterpret_cast<uint64_t>(first)));
+        push_batches(head, rest, rest, count - 1);
+    }
+    return first;
+}
+
+inline void push_one(LOCK_FREE_LIST_HEAD* head, void* object) {
+    set_next(object, 0);
+    push_batches(head, object, object, 1);
+}
+
+// Every object of the batch list, which is left empty.
+template <class VISIT>
+void drain_batches(LOCK_FREE_LIST_HEAD* head, VISIT&& visit) {
+    uint32_t count = 0;
+    while (void* batch = pop_batch(head, count)) {
+        for (uint64_t object = reinterpret_cast<uint64_t>(batch); object; object = next_of(object)) {
+            visit(reinterpret_cast<void*>(object));
         }
     }
 }
@@ -327,7 +362,19 @@ void MEMORY_POOL::give_back(POOL_CACHE_SLOT* slot, uint32_t count) {
     for (uint32_t i = 1; i < count; ++i) last = *static_cast<void**>(last);
     slot->head = *static_cast<void**>(last);
     slot->count -= count;
-    push_chain(&free_list_, first, last);
+    // A thread's whole cache may go back at its end: in batches the list can
+    // describe.
+    set_next(last, 0);
+    while (count > LARGEST_BATCH) {
+        void* cut = first;
+        for (uint32_t i = 1; i < LARGEST_BATCH; ++i) cut = *static_cast<void**>(cut);
+        void* rest = *static_cast<void**>(cut);
+        set_next(cut, 0);
+        push_batches(&free_list_, first, first, LARGEST_BATCH);
+        first = rest;
+        count -= LARGEST_BATCH;
+    }
+    push_batches(&free_list_, first, first, count);
 }
 
 // Objects that come back from a cache may be the last ones a releasing pool
@@ -352,6 +399,8 @@ MEMORY_POOL::MEMORY_POOL(const char* name, uint32_t first_page_count, uint32_t o
     apply_configured_page_counts(name_, first_page_count_, later_page_count_);
     cache_limit_ = cache_limit_for(object_stride());
     cache_batch_ = cache_limit_ / 2;
+    // The free list's batches keep a second word in every object.
+    if (object_stride() < 2 * sizeof(uint64_t)) std::abort();
     POOL_REGISTRY& pools = registry();
     std::lock_guard<std::recursive_mutex> lock(pools.mutex);
     pools.pools.push_back(this);
@@ -377,7 +426,7 @@ MEMORY_POOL::~MEMORY_POOL() {
         pools.unused_cache_indices.push_back(cache_index_);
         pools.pools.erase(std::remove(pools.pools.begin(), pools.pools.end(), this), pools.pools.end());
     }
-    while (pop(&free_list_)) object_count_.fetch_sub(1, std::memory_order_relaxed);
+    drain_batches(&free_list_, [this](void*) { object_count_.fetch_sub(1, std::memory_order_relaxed); });
     while (void* page = pop(&page_list_)) {
         free_memory(page, flags_);
         page_count_.fetch_sub(1, std::memory_order_relaxed);
@@ -410,6 +459,7 @@ void* MEMORY_POOL::allocate_general() {
             object = slot->head;
             slot->head = *static_cast<void**>(object);
             --slot->count;
+            __builtin_prefetch(slot->head, 1);
         } else {
             object = refill(slot);
         }
@@ -421,14 +471,15 @@ void* MEMORY_POOL::allocate_general() {
 // The cache is empty: one batch from the shared list, or a new page.
 void* MEMORY_POOL::refill(POOL_CACHE_SLOT* slot) {
     if (!slot) {
-        void* object = pop(&free_list_);
+        void* object = pop_one(&free_list_);
         return object ? object : allocate_slow();
     }
     uint32_t taken = 0;
-    void* first = pop_chain(&free_list_, cache_batch_ + 1, taken);
+    void* first = pop_batch(&free_list_, taken);
     if (!first) return allocate_slow();
     slot->head = *static_cast<void**>(first);
     slot->count = taken - 1;
+    __builtin_prefetch(slot->head, 1);
     return first;
 }
 
@@ -436,7 +487,7 @@ void* MEMORY_POOL::allocate_slow() {
     for (;;) {
         uint8_t expected = 0;
         const bool grower = grow_flag_.compare_exchange_strong(expected, 1, std::memory_order_acquire);
-        void* object = pop(&free_list_);
+        void* object = pop_one(&free_list_);
         if (grower) {
             if (!object) {
                 const uint32_t count = page_count_.load(std::memory_order_relaxed) == 0 ? first_page_count_
@@ -450,7 +501,7 @@ void* MEMORY_POOL::allocate_slow() {
         waiter_count_.fetch_add(1, std::memory_order_seq_cst);
         growth_event_->wait_at_most_1ms();
         waiter_count_.fetch_sub(1, std::memory_order_relaxed);
-        object = pop(&free_list_);
+        object = pop_one(&free_list_);
         if (object) return object;
     }
 }
@@ -465,12 +516,28 @@ void* MEMORY_POOL::grow(uint32_t count) {
 
     char* first = page + header;
     if (count > 1) {
-        // Link the second to the last object in rising address order and hand
-        // the chain to the free list in one exchange.
-        char* last = first + static_cast<uint64_t>(count - 1) * stride;
-        for (char* o = first + stride; o < last; o += stride) set_next(o, reinterpret_cast<uint64_t>(o + stride));
-        object_count_.fetch_add(static_cast<int32_t>(count - 1), std::memory_order_relaxed);
-        push_chain(&free_list_, first + stride, last);
+        // The second to the last object, in rising address order, become
+        // batches of a thread cache's refill, linked to each other and
+        // handed to the free list in one exchange.
+        const uint32_t batch = std::min(cache_batch_ + 1, LARGEST_BATCH);
+        const uint32_t rest = count - 1;
+        char* batch_head = first + stride;
+        char* last_head = batch_head;
+        uint32_t last_count = 0;
+        for (uint32_t done = 0; done < rest;) {
+            const uint32_t n = std::min(batch, rest - done);
+            char* o = batch_head;
+            for (uint32_t i = 1; i < n; ++i, o += stride) set_next(o, reinterpret_cast<uint64_t>(o + stride));
+            set_next(o, 0);
+            done += n;
+            char* next_head = o + stride;
+            if (done < rest) set_batch_word(batch_head, reinterpret_cast<uint64_t>(next_head), n);
+            last_head = batch_head;
+            last_count = n;
+            batch_head = next_head;
+        }
+        object_count_.fetch_add(static_cast<int32_t>(rest), std::memory_order_relaxed);
+        push_batches(&free_list_, first + stride, last_head, last_count);
         if (waiter_count_.load(std::memory_order_seq_cst) > 0) growth_event_->signal();
     }
     object_count_.fetch_add(1, std::memory_order_relaxed);
@@ -490,7 +557,7 @@ void MEMORY_POOL::free_general(void* object) {
         slot->head = object;
         if (++slot->count > cache_limit_) give_back(slot, cache_batch_);
     } else {
-        push(&free_list_, object);
+        push_one(&free_list_, object);
     }
     if (counts_live_ && live_count_.fetch_sub(1, std::memory_order_seq_cst) == 1 && release_when_empty_) {
         // The last live object: what this thread holds goes back first.
@@ -516,7 +583,7 @@ void MEMORY_POOL::release_all_pages() {
     if (!grow_flag_.compare_exchange_strong(expected, 1, std::memory_order_acquire)) return;
 
     std::vector<void*> objects;
-    while (void* o = pop(&free_list_)) objects.push_back(o);
+    drain_batches(&free_list_, [&objects](void* o) { objects.push_back(o); });
     object_count_.fetch_sub(static_cast<int32_t>(objects.size()), std::memory_order_seq_cst);
     std::vector<void*> pages;
     while (void* p = pop(&page_list_)) pages.push_back(p);
@@ -530,7 +597,14 @@ void MEMORY_POOL::release_all_pages() {
     if (unused) {
         for (void* p : pages) free_memory(p, flags_);
     } else {
-        for (void* o : objects) push(&free_list_, o);
+        // Back in batches of a refill's size.
+        const size_t batch = std::min(cache_batch_ + 1, LARGEST_BATCH);
+        for (size_t at = 0; at < objects.size(); at += batch) {
+            const size_t end = std::min(objects.size(), at + batch);
+            for (size_t i = at; i + 1 < end; ++i) set_next(objects[i], reinterpret_cast<uint64_t>(objects[i + 1]));
+            set_next(objects[end - 1], 0);
+            push_batches(&free_list_, objects[at], objects[at], static_cast<uint32_t>(end - at));
+        }
         object_count_.fetch_add(static_cast<int32_t>(objects.size()), std::memory_order_seq_cst);
         for (void* p : pages) push(&page_list_, p);
         page_count_.fetch_add(static_cast<int32_t>(pages.size()), std::memory_order_seq_cst);

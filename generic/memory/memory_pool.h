@@ -79,6 +79,9 @@ public:
                     void* object = slot.head;
                     slot.head = *static_cast<void**>(object);
                     --slot.count;
+                    // The next allocation reads the next object's link:
+                    // fetched now, while the caller fills this one.
+                    __builtin_prefetch(slot.head, 1);
                     return object;
                 }
             }

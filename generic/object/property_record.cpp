@@ -273,8 +273,16 @@ void RECORD::remove_codes(const TYPED_LIST& codes) {
     for (uint32_t i = 0; i < codes.size(); ++i) remove(static_cast<FOUR_CHAR_CODE>(codes.at(i).get_unsigned()));
 }
 
+// How far ahead a container's release fetches the values it will release:
+// they are scattered through the pool, and each costs a miss otherwise.
+constexpr size_t RELEASE_PREFETCH_DISTANCE = 4;
+
 void RECORD::clear() noexcept {
-    for (ENTRY& e : entries_) delete_pooled_value(e.value);
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + RELEASE_PREFETCH_DISTANCE < n) __builtin_prefetch(entries_[i + RELEASE_PREFETCH_DISTANCE].value, 1);
+        delete_pooled_value(entries_[i].value);
+    }
     entries_.clear();
 }
 
@@ -491,7 +499,11 @@ void TYPED_LIST::destroy() noexcept {
 }
 
 void TYPED_LIST::clear() noexcept {
-    for (TYPED_VALUE* v : items_) delete_pooled_value(v);
+    const size_t n = items_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + RELEASE_PREFETCH_DISTANCE < n) __builtin_prefetch(items_[i + RELEASE_PREFETCH_DISTANCE], 1);
+        delete_pooled_value(items_[i]);
+    }
     items_.clear();
 }
 

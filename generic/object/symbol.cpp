@@ -63,9 +63,11 @@ BASE_SYMBOL_MANAGER::BASE_SYMBOL_MANAGER() {
     void* table = allocate_memory(sizeof(std::atomic<SYMBOL_ENTRY*>) * kBucketCount, ALLOCATION_ZERO_FILL);
     buckets_ = static_cast<std::atomic<SYMBOL_ENTRY*>*>(table);
     for (uint32_t i = 0; i < kBucketCount; ++i) new (&buckets_[i]) std::atomic<SYMBOL_ENTRY*>(nullptr);
+    SYMBOL::symbol_code_changes.fetch_add(1, std::memory_order_release);
 }
 
 BASE_SYMBOL_MANAGER::~BASE_SYMBOL_MANAGER() {
+    SYMBOL::symbol_code_changes.fetch_add(1, std::memory_order_release);
     MEMORY_POOL& pool = entry_pool();
     for (uint32_t i = 0; i < kBucketCount; ++i) {
         for (SYMBOL_ENTRY* e = buckets_[i].load(std::memory_order_relaxed); e;) {

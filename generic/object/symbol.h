@@ -48,7 +48,13 @@ public:
     }
     bool has_code() const { return entry_->code.load(std::memory_order_relaxed) != NULL_FOUR_CHAR_CODE; }
     // Changes the entry's code only; find_by_code does not learn of it.
-    void set_code(FOUR_CHAR_CODE code) const { entry_->code.store(code, std::memory_order_relaxed); }
+    void set_code(FOUR_CHAR_CODE code) const {
+        entry_->code.store(code, std::memory_order_relaxed);
+        symbol_code_changes.fetch_add(1, std::memory_order_release);
+    }
+    // Counts the changes of symbols' codes and of symbol tables, so that a
+    // cache of codes found by name knows when to look again.
+    static inline std::atomic<uint64_t> symbol_code_changes{0};
     bool is_null() const { return entry_ == &g_null_symbol_entry; }
 
     bool operator==(const SYMBOL& o) const { return entry_ == o.entry_; }

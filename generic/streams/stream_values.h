@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "generic/core/string.h"
@@ -20,11 +21,25 @@ constexpr uint32_t STREAM_ELEMENT_LIMIT = 134217728;  // 2^27
 // and a number's `count` low bytes into a buffer, for code that reads or
 // writes many values in one stream call.
 inline uint64_t load_little_endian(const uint8_t* bytes, size_t count) {
+    // A width known here is one load on a little-endian machine.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (__builtin_constant_p(count) && count <= 8) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, bytes, count);
+            return bits;
+        }
+    }
     uint64_t bits = 0;
     for (size_t i = 0; i < count; ++i) bits |= uint64_t{bytes[i]} << (8 * i);
     return bits;
 }
 inline void store_little_endian(uint8_t* bytes, uint64_t bits, size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (__builtin_constant_p(count) && count <= 8) {
+            std::memcpy(bytes, &bits, count);
+            return;
+        }
+    }
     for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 

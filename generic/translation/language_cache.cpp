@@ -315,11 +315,14 @@ uint32_t read_entry_texts(INPUT_STREAM& stream, TRANSLATION_ENTRY& entry) {
     uint8_t count = 0;
     if (vhcore::read_uint8(stream, count) != vhcore::STREAM_STATUS_GOOD) return 0;
     if (!fits(stream, count, 4)) return 0;
-    // All texts first: a damaged block adds nothing.
-    std::vector<STRING> texts(count);
-    for (STRING& text : texts)
-        if (!read_cache_string(stream, text)) return 0;
-    for (const STRING& text : texts) entry.add_variant(text);
+    // All texts first: a damaged block adds nothing. Most entries have one
+    // or two texts: those need no list.
+    STRING few[2];
+    std::vector<STRING> many(count > 2 ? count : 0);
+    STRING* texts = count > 2 ? many.data() : few;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!read_cache_string(stream, texts[i])) return 0;
+    for (uint32_t i = 0; i < count; ++i) entry.add_variant(texts[i]);
     return count;
 }
 
@@ -373,11 +376,7 @@ bool load_language_cache(TRANSLATION_MANAGER& manager, const INPUT_STREAM_REFERE
         imp.preload_all = preload_count == 0 ? 1 : 0;
         imp.table.reserve(imp.table.size() + index.size());
     }
-    const uint8_t selector = mode == 0 ? 1 : 0;
-    for (const auto& [key, value] : index) {
-        manager.add_stream_entry(key & CACHE_MAXIMUM_ID, static_cast<int32_t>((value & ~CACHE_KEEP_FLAG) - base),
-                                 selector, static_cast<uint8_t>(value >> 31), static_cast<int32_t>(key >> 28));
-    }
+    manager.add_stream_entries(index, base, mode == 0 ? 1 : 0);
     manager.finish_table();
 
     // A changes file without grammar words keeps the language's own.

@@ -167,6 +167,10 @@ public:
     TRANSLATION_ENTRY* add_text_entry(int32_t id, const vhcore::STRING& text, int32_t variant);
     TRANSLATION_ENTRY* add_stream_entry(uint32_t id, int32_t offset, uint8_t selector, uint8_t keep,
                                         int32_t variant);
+    // add_stream_entry for every record of a cache index, in order, under one
+    // lock: key = variant << 28 | id, value = position | 0x80000000 for keep;
+    // offsets are the positions less `base`.
+    void add_stream_entries(const std::vector<std::pair<uint32_t, uint32_t>>& index, uint32_t base, uint8_t selector);
     void finish_table();
     // Take over the reference (stream is left null), releasing the former one.
     void set_base_stream(vhcore::INPUT_STREAM_REFERENCE& stream);

@@ -1,5 +1,7 @@
 #include "generic/translation/translation_table.h"
 
+#include "generic/translation/language_cache.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -110,6 +112,25 @@ TRANSLATION_ENTRY* TRANSLATION_MANAGER::add_stream_entry(uint32_t id, int32_t of
     return entry;
 }
 
+void TRANSLATION_MANAGER::add_stream_entries(const std::vector<std::pair<uint32_t, uint32_t>>& index, uint32_t base,
+                                             uint8_t selector) {
+    TRANSLATION_MANAGER_IMP& imp = imp_;
+    LOCK hold(imp.lock);
+    if (selector != 0) imp.table.reserve(imp.table.size() + index.size());
+    for (const auto& [key, value] : index) {
+        const uint32_t id = key & CACHE_MAXIMUM_ID;
+        const int32_t variant = static_cast<int32_t>(key >> 28);
+        const auto offset = static_cast<int32_t>((value & ~CACHE_KEEP_FLAG) - base);
+        const auto keep = static_cast<uint8_t>(value >> 31);
+        if (selector == 0) {
+            add_stream_entry(id, offset, selector, keep, variant);
+            continue;
+        }
+        imp.table.push_back({id, variant, new TRANSLATION_ENTRY(offset, selector, keep)});
+    }
+    if (selector != 0 && !index.empty()) imp.table_sorted = 0;
+}
+
 void TRANSLATION_MANAGER::finish_table() {
     TRANSLATION_MANAGER_IMP& imp = imp_;
     LOCK hold(imp.lock);
@@ -118,9 +139,23 @@ void TRANSLATION_MANAGER::finish_table() {
         imp.table_sorted = 0;
     }
     std::vector<TRANSLATION_ROW>().swap(imp.pending);
-    // Caches list their texts in order: nothing to sort then.
-    if (!imp.table_sorted && !std::is_sorted(imp.table.begin(), imp.table.end(), row_less)) {
-        std::stable_sort(imp.table.begin(), imp.table.end(), row_less);
+    // Caches list their texts in order of variant, then id: a few sorted
+    // runs, merged as they stand (as stable as sorting them afresh).
+    if (!imp.table_sorted) {
+        std::vector<size_t> run_ends;
+        constexpr size_t MOST_RUNS = 32;
+        for (size_t i = 1; i < imp.table.size() && run_ends.size() <= MOST_RUNS; ++i)
+            if (row_less(imp.table[i], imp.table[i - 1])) run_ends.push_back(i);
+        if (run_ends.size() > MOST_RUNS) {
+            std::stable_sort(imp.table.begin(), imp.table.end(), row_less);
+        } else {
+            const auto first = imp.table.begin();
+            for (size_t k = 0; k < run_ends.size(); ++k) {
+                const size_t next = k + 1 < run_ends.size() ? run_ends[k + 1] : imp.table.size();
+                std::inplace_merge(first, first + static_cast<std::ptrdiff_t>(run_ends[k]),
+                                   first + static_cast<std::ptrdiff_t>(next), row_less);
+            }
+        }
     }
     imp.table_sorted = 1;
 }

@@ -173,8 +173,17 @@ void VARIABLE::parse(CHUNK& chunk, const MODIFIER_RESOLVER* resolver) {
         if (kind == 5) break;  // the rest of the text is ignored
         ++offset;              // the marker
         const int32_t start = offset;
-        while (offset < n && is_placeholder_name_character(vhcore::utf8_decode_code_point(p, offset)))
+        while (offset < n) {
+            const auto byte = static_cast<unsigned char>(p[offset]);
+            if (byte < 0x80) {
+                // ASCII, nearly every name: one byte, no decoding.
+                if (!is_placeholder_name_character(byte)) break;
+                ++offset;
+                continue;
+            }
+            if (!is_placeholder_name_character(vhcore::utf8_decode_code_point(p, offset))) break;
             vhcore::utf8_next_character(p, offset, n);
+        }
         const std::string_view token(p + start, static_cast<size_t>(offset - start));
 
         // A repeated "%" or "#" part makes the placeholder unbindable.
@@ -267,6 +276,11 @@ void TRANSLATION_VARIANT::parse(const vhcore::STRING& text, const MODIFIER_RESOL
     bool has_pending_source = false;
     int32_t type;
     std::string_view token;
+    // One list for the whole text: each bracket or marker makes at most two
+    // chunks, the text before the first one a third.
+    size_t most_chunks = 1;
+    for (const char c : s) most_chunks += (c == '[' || c == '{' || c == '~') ? 2 : 0;
+    chunks.reserve(most_chunks);
     while (next_template_token(s, i, type, token)) {
         if (type == position && (type == LITERAL || type == MARKER)) {
             // Stored texts rely on the tail being dropped; a stray "~" is easy to miss, so say so.
@@ -278,7 +292,8 @@ void TRANSLATION_VARIANT::parse(const vhcore::STRING& text, const MODIFIER_RESOL
         switch (type) {
             case LITERAL: {
                 CHUNK* chunk = new CHUNK();
-                chunk->text = vhcore::STRING(token);
+                // A text without placeholders shares its storage.
+                chunk->text = token.size() == s.size() ? text : vhcore::STRING(token);
                 chunks.push_back(chunk);
                 position = LITERAL;
                 break;

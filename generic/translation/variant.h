@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generic/core/string.h"
+#include "generic/memory/stl_allocator.h"
 #include "generic/object/symbol.h"
 
 namespace vhtranslation {
@@ -88,7 +89,7 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* object);
 
-    std::vector<CHUNK*> chunks;
+    std::vector<CHUNK*, vhcore::MULTI_THREADED_STL_ALLOCATOR<CHUNK*>> chunks;
     uint16_t placeholder_count = 0;
     uint8_t grammatical_form = NO_FORM;
 };
@@ -97,6 +98,8 @@ class TRANSLATION_ENTRY {
 public:
     // An entry without variants, to be filled from a cache stream.
     TRANSLATION_ENTRY() = default;
+    TRANSLATION_ENTRY(int32_t offset, uint8_t selector, uint8_t keep)
+        : stream_offset(offset), keep_loaded(keep), stream_selector(selector) {}
     // An entry parsed from text: always in memory.
     explicit TRANSLATION_ENTRY(const vhcore::STRING& text, const MODIFIER_RESOLVER* resolver = nullptr);
     TRANSLATION_ENTRY(const TRANSLATION_ENTRY&) = delete;
@@ -111,7 +114,7 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* object);
 
-    std::vector<TRANSLATION_VARIANT*> variants;
+    std::vector<TRANSLATION_VARIANT*, vhcore::MULTI_THREADED_STL_ALLOCATOR<TRANSLATION_VARIANT*>> variants;
     int32_t stream_offset = 0;
     uint16_t stamp = 0;
     uint8_t keep_loaded = 0;

@@ -148,7 +148,9 @@ context_factory RECORD_PARSER::factory_of(const STRING& name) {
         factories_seen_ = element_handlers.size();
     }
     const char* handle = name.handle();
-    KNOWN_FACTORY& known = known_factories_[(reinterpret_cast<uintptr_t>(handle) >> 4) % KNOWN_FACTORY_SLOTS];
+    // Blocks lie at regular strides: their addresses are mixed first.
+    static_assert(KNOWN_FACTORY_SLOTS == 64);
+    KNOWN_FACTORY& known = known_factories_[(reinterpret_cast<uintptr_t>(handle) * 0x9E3779B97F4A7C15ull) >> 58];
     if (!handle || known.name.handle() != handle) {
         const auto handler = element_handlers.find(name);
         known.name = name;

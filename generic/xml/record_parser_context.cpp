@@ -1,6 +1,7 @@
 #include "generic/xml/record_parser_context.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -52,10 +53,33 @@ size_t character_count(std::string_view text) {
     return count;
 }
 
-// strtoll/strtoull/strtod need a terminated text: STRINGs always are.
-int64_t parse_int64(const STRING& text) { return std::strtoll(text.c_str(), nullptr, 10); }
-uint64_t parse_uint64(const STRING& text) { return std::strtoull(text.c_str(), nullptr, 10); }
-double parse_double(const STRING& text) { return std::strtod(text.c_str(), nullptr); }
+// The texts are in integer or real form. from_chars reads them as the C
+// library does (numbers are read in the "C" locale); what it refuses (values
+// out of range) goes to the C library, which saturates. strtoll/strtoull/
+// strtod need a terminated text: STRINGs always are.
+int64_t parse_int64(const STRING& text) {
+    const std::string_view view = text.view();
+    int64_t n = 0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), n);
+    if (error == std::errc() && end == view.data() + view.size()) return n;
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+uint64_t parse_uint64(const STRING& text) {
+    const std::string_view view = text.view();
+    uint64_t n = 0;
+    if (!view.empty() && view[0] != '-') {
+        const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), n);
+        if (error == std::errc() && end == view.data() + view.size()) return n;
+    }
+    return std::strtoull(text.c_str(), nullptr, 10);
+}
+double parse_double(const STRING& text) {
+    const std::string_view view = text.view();
+    double d = 0.0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), d);
+    if (error == std::errc() && end == view.data() + view.size()) return d;
+    return std::strtod(text.c_str(), nullptr);
+}
 
 TYPED_VALUE narrowest_signed(int64_t number) {
     if (number >= INT32_MIN && number <= INT32_MAX) return TYPED_VALUE(static_cast<int>(number));
@@ -158,7 +182,9 @@ bool is_real_form(std::string_view text) {
     return true;
 }
 
-FOUR_CHAR_CODE text_to_property_code(const STRING& text) {
+namespace {
+
+FOUR_CHAR_CODE find_property_code(const STRING& text) {
     vhcore::SYMBOL_MANAGER& symbols = vhcore::get_symbol_manager();
     SYMBOL known;
     if (symbols.find(text, known) && known.has_code()) return known.get_code();
@@ -181,6 +207,44 @@ FOUR_CHAR_CODE text_to_property_code(const STRING& text) {
         }
     }
     return added.get_code();
+}
+
+}  // namespace
+
+FOUR_CHAR_CODE text_to_property_code(const STRING& text) {
+    // Ids repeat endlessly, as the same shared texts of the XML reader: their
+    // codes are remembered by the text's block (which the copy here keeps
+    // from being reused) until a symbol's code changes.
+    struct KNOWN_CODE {
+        STRING text;
+        uint64_t changes = 0;
+        FOUR_CHAR_CODE code = 0;
+    };
+    // Two ways, so that two texts met in turn do not keep replacing each other.
+    constexpr size_t KNOWN_CODE_SETS = 64;
+    static thread_local KNOWN_CODE known[KNOWN_CODE_SETS][2];
+    static thread_local uint8_t recent[KNOWN_CODE_SETS];
+    const char* handle = text.handle();
+    if (!handle) return find_property_code(text);
+    const uint64_t changes = SYMBOL::symbol_code_changes.load(std::memory_order_acquire);
+    // Blocks lie at regular strides: their addresses are mixed first.
+    const size_t set = static_cast<size_t>((reinterpret_cast<uintptr_t>(handle) * 0x9E3779B97F4A7C15ull) >> 58);
+    static_assert(KNOWN_CODE_SETS == 64);
+    for (uint8_t way = 0; way < 2; ++way) {
+        const KNOWN_CODE& slot = known[set][way];
+        if (slot.text.handle() == handle && slot.changes == changes) {
+            recent[set] = way;
+            return slot.code;
+        }
+    }
+    const FOUR_CHAR_CODE code = find_property_code(text);
+    const uint8_t way = static_cast<uint8_t>(1 - recent[set]);
+    KNOWN_CODE& slot = known[set][way];
+    slot.text = text;
+    slot.changes = changes;
+    slot.code = code;
+    recent[set] = way;
+    return code;
 }
 
 vhcore::RECORD& attributes_to_record(const RECORD_PARSER_CONTEXT& context, vhcore::RECORD& out,

@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <cstring>
+
 #include "generic/files/file_item.h"
 #include "generic/logging/log_manager.h"
 #include "generic/memory/size_class_allocator.h"
@@ -57,35 +59,80 @@ XML_PARSER::~XML_PARSER() {
 
 namespace {
 
-// FNV-1a, which picks a shared text's slot.
-constexpr uint32_t kHashStart = 2166136261u;
-uint32_t hash_step(uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 16777619u; }
+// The slot of a shared text's key.
+size_t slot_of(const XML_PARSER_SHARED_KEY& key, size_t slots) {
+    uint64_t hash = key.low * 0x9E3779B97F4A7C15ull ^ key.high * 0xC2B2AE3D27D4EB4Full ^ key.length;
+    hash ^= hash >> 29;
+    return static_cast<size_t>(hash) & (slots - 1);
+}
+
+// FNV-1a, which stands for the bytes of a text longer than a key holds.
+uint64_t long_text_hash(std::string_view text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
 
 }  // namespace
 
-STRING& XML_PARSER::shared_slot(std::string_view text, uint32_t hash) {
-    STRING& slot = shared_[hash % SHARED_TEXT_SLOTS];
-    // A different text in the slot is replaced.
-    if (slot.view() != text || slot.is_empty()) slot = STRING(text.data(), static_cast<int32_t>(text.size()));
-    return slot;
+// A text of up to 16 bytes is its own key: its bytes and length. A longer
+// one is keyed by a hash of its bytes and compared when the key matches.
+// A text may sit in either slot of its pair, so that two texts met in turn
+// do not keep replacing each other; a new one replaces the one used less
+// lately.
+[[gnu::always_inline]] inline const STRING& XML_PARSER::shared_slot(std::string_view text,
+                                                                     const XML_PARSER_SHARED_KEY& key) {
+    const size_t first = slot_of(key, SHARED_TEXT_SLOTS) & ~size_t{1};
+    for (size_t index = first; index < first + 2; ++index) {
+        const XML_PARSER_SHARED_KEY& held = shared_keys_[index];
+        if (held.length == key.length && held.low == key.low && held.high == key.high &&
+            (key.length <= 16 || shared_[index].view() == text)) {
+            shared_recent_[first / 2] = static_cast<uint8_t>(index - first);
+            return shared_[index];
+        }
+    }
+    const size_t index = first + 1 - shared_recent_[first / 2];
+    shared_[index] = STRING(text.data(), static_cast<int32_t>(text.size()));
+    shared_keys_[index] = key;
+    shared_recent_[first / 2] = static_cast<uint8_t>(index - first);
+    return shared_[index];
 }
 
 const STRING& XML_PARSER::shared_text(std::string_view text) {
-    uint32_t hash = kHashStart;
-    for (const char c : text) hash = hash_step(hash, c);
-    return shared_slot(text, hash);
+    XML_PARSER_SHARED_KEY key;
+    key.length = text.size();
+    if (text.size() <= 16) {
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, text.data(), text.size());
+        std::memcpy(&key.low, bytes, 8);
+        std::memcpy(&key.high, bytes + 8, 8);
+    } else {
+        key.low = long_text_hash(text);
+    }
+    return shared_slot(text, key);
 }
 
 const STRING& XML_PARSER::shared_or_new(const char* text) {
-    // Measures and hashes in one pass; long texts are not shared.
-    uint32_t hash = kHashStart;
+    // The first 16 bytes and the length in one pass: nearly every name and
+    // short value ends there.
+    unsigned char bytes[16] = {};
     size_t length = 0;
-    for (; text[length] && length <= SHARED_TEXT_LIMIT; ++length) hash = hash_step(hash, text[length]);
-    if (length > SHARED_TEXT_LIMIT) {
-        long_text_ = STRING(text);
-        return long_text_;
+    for (; length < 16 && text[length]; ++length) bytes[length] = static_cast<unsigned char>(text[length]);
+    XML_PARSER_SHARED_KEY key;
+    if (length == 16 && text[16]) {
+        length = 16 + ::strnlen(text + 16, SHARED_TEXT_LIMIT - 16 + 1);
+        // Long texts are not shared.
+        if (length > SHARED_TEXT_LIMIT) {
+            long_text_ = STRING(text);
+            return long_text_;
+        }
+        key.low = long_text_hash(std::string_view(text, length));
+    } else {
+        std::memcpy(&key.low, bytes, 8);
+        std::memcpy(&key.high, bytes + 8, 8);
     }
-    return shared_slot(std::string_view(text, length), hash);
+    key.length = length;
+    return shared_slot(std::string_view(text, length), key);
 }
 
 void XML_PARSER::deliver_text() {
@@ -116,14 +163,18 @@ void XML_PARSER::on_start_element(const char* name, const char** attributes) {
         return;
     }
     // Attribute values repeat too (ids, flags, small numbers): shared when
-    // short, like the names.
-    attributes_.clear();
+    // short, like the names. The list's pairs are reused.
+    size_t count = 0;
     for (const char** pair = attributes; pair && pair[0]; pair += 2) {
-        XML_ATTRIBUTE& added = attributes_.emplace_back();
+        if (count == attributes_.size()) attributes_.emplace_back();
+        XML_ATTRIBUTE& added = attributes_[count++];
         added.name = shared_or_new(pair[0]);
         added.value = shared_or_new(pair[1]);
     }
-    start_element(shared_or_new(name), attributes_);
+    attributes_.resize(count);
+    // The end tag names the same element: its name is kept for it.
+    open_names_.push_back(shared_or_new(name));
+    start_element(open_names_.back(), attributes_);
 }
 
 void XML_PARSER::on_end_element(const char* name) {
@@ -131,7 +182,13 @@ void XML_PARSER::on_end_element(const char* name) {
     deliver_text();
     if (stop_message_) return;
     --depth_;
-    end_element(shared_or_new(name));
+    if (open_names_.empty()) {
+        end_element(shared_or_new(name));
+        return;
+    }
+    const STRING element = std::move(open_names_.back());
+    open_names_.pop_back();
+    end_element(element);
 }
 
 void XML_PARSER::on_character_data(const char* text, int length) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generic/core/string.h"
 #include "generic/object/symbol.h"
@@ -27,6 +28,13 @@ namespace vhxml {
 
 // "XML_PARSER_CHANNEL": off until the log configuration enables it.
 extern vhcore::LOG_CHANNEL_DEFINITION xml_parser_log_channel;
+
+// What tells a shared text from the others in its slot (length 0: none).
+struct XML_PARSER_SHARED_KEY {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    uint64_t length = 0;
+};
 
 class XML_PARSER {
 public:
@@ -101,7 +109,7 @@ private:
     // The same for a zero-terminated text; a long one is made anew (valid
     // until the next call).
     const vhcore::STRING& shared_or_new(const char* text);
-    vhcore::STRING& shared_slot(std::string_view text, uint32_t hash);
+    const vhcore::STRING& shared_slot(std::string_view text, const XML_PARSER_SHARED_KEY& key);
 
     XML_ParserStruct* parser_ = nullptr;
     int32_t depth_ = 0;
@@ -112,9 +120,13 @@ private:
     std::string text_;
     // Reused for every start tag.
     ATTRIBUTES attributes_;
-    static constexpr size_t SHARED_TEXT_SLOTS = 512;
+    // The names of the open elements, for their end tags.
+    std::vector<vhcore::STRING> open_names_;
+    static constexpr size_t SHARED_TEXT_SLOTS = 512;  // a power of two
     static constexpr size_t SHARED_TEXT_LIMIT = 64;
     vhcore::STRING shared_[SHARED_TEXT_SLOTS];
+    XML_PARSER_SHARED_KEY shared_keys_[SHARED_TEXT_SLOTS];
+    uint8_t shared_recent_[SHARED_TEXT_SLOTS / 2] = {};  // per pair, the slot used last
     vhcore::STRING long_text_;
 };
 

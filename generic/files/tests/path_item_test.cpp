@@ -140,6 +140,12 @@ TEST_F(PathItemTest, LookUpsThatMissFallBackToAnyLetterCase) {
     ASSERT_TRUE(in);
     EXPECT_EQ(read_all(*in), "rules");
     EXPECT_TRUE(tree.item("DATA/")->get_child(STRING("RULES"), type(".xml")));
+    // The folder as written, only the name in another case; and names
+    // missing in every case, below a folder written either way.
+    EXPECT_EQ(tree.item("Data/rules.xml")->get_size(), 5u);
+    EXPECT_FALSE(file_path_exists(tree.item("Data/none.xml")->get_path()));
+    EXPECT_FALSE(file_path_exists(tree.item("data/none.xml")->get_path()));
+    EXPECT_FALSE(file_path_exists(tree.item("none/rules.xml")->get_path()));
 
     // Saving through another spelling replaces the file that is there.
     in.reset();

@@ -191,6 +191,22 @@ TEST(JsonText, StringsAndNamesEndAtAZeroCharacter) {
 // one by one in text order gives: member order, one member per name ignoring
 // ASCII case, the first spelling and the last value. Sibling objects in an
 // array share their name order only when their names really are the same.
+// Reals are read again from their own text wherever they stand: between
+// comments, after a colon, last in an array, beside integers.
+TEST(JsonText, RealsAnywhereKeepTheirOwnText) {
+    // Digits enough that a quick conversion would round them wrongly.
+    const JSON_VALUE value = parse(
+        "{\"a\":/*x*/0.123456789012345678/*y*/, \"b\" :\n1e-400 , "
+        "\"c\":[ -1.2345678901234567890,7,9007199254740993.0],\"d\":123456789012345678901e-20}");
+    EXPECT_EQ(value.get_member("a").get_double_or(0), 0.123456789012345678);
+    EXPECT_EQ(value.get_member("b").get_double_or(-1), 0.0);
+    const JSON_VALUE& c = value.get_member("c");
+    EXPECT_EQ(c.at(0).get_double_or(0), -1.2345678901234567890);
+    EXPECT_EQ(c.at(1).get_kind(), JSON_KIND_INT32);
+    EXPECT_EQ(c.at(2).get_double_or(0), 9007199254740992.0);
+    EXPECT_EQ(value.get_member("d").get_double_or(0), 1.23456789012345678901);
+}
+
 TEST(JsonText, MembersInAnyOrderMatchSettingThemOneByOne) {
     const char* const cases[] = {
         R"({"d": 4, "c": 3, "b": 2, "a": 1})",
@@ -207,8 +223,18 @@ TEST(JsonText, MembersInAnyOrderMatchSettingThemOneByOne) {
                     "\": " + std::to_string(i);
     }
     shuffled += "}";
+    // Names alike in their first 16 bytes and more, so that only the rest
+    // tells them apart; some repeated in other letter cases.
+    std::string long_names = "{";
+    for (int i = 0; i < 1500; ++i) {
+        const int n = (i * 4099) % 1000;
+        long_names += (i ? ", \"" : "\"") + std::string(i >= 1000 && n % 4 == 0 ? "A_SHARED_PREFIX_OF" : "a_shared_prefix_of") +
+                      "_names_" + std::to_string(n) + "\": " + std::to_string(i);
+    }
+    long_names += "}";
     std::vector<std::string> texts(std::begin(cases), std::end(cases));
     texts.push_back(shuffled);
+    texts.push_back(long_names);
     for (const std::string& case_text : texts) {
         const char* text = case_text.c_str();
         SCOPED_TRACE(case_text.substr(0, 80));

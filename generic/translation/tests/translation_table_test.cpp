@@ -64,6 +64,32 @@ TEST_F(TranslationTable, VariantFallsBackToLowerVariantOfSameId) {
     EXPECT_EQ(text_of(99), "");
 }
 
+// A cache lists its rows by variant, then id: a few sorted runs. Finished,
+// the table is in (id, variant) order with equal rows in the order added,
+// however many runs there were.
+TEST_F(TranslationTable, FinishedTableIsInIdThenVariantOrder) {
+    for (const int32_t runs : {3, 40}) {
+        manager->clear_texts();
+        std::vector<std::pair<uint32_t, uint32_t>> index;
+        for (int32_t variant = 1; variant <= runs; ++variant) {
+            for (uint32_t id = 1; id <= 50; id += static_cast<uint32_t>(variant)) {
+                index.emplace_back(static_cast<uint32_t>(variant % 16) << 28 | id, 8 + index.size());
+            }
+        }
+        manager->add_stream_entries(index, 0, 1);
+        manager->finish_table();
+        const std::vector<TRANSLATION_ROW>& table = manager->get_imp().table;
+        ASSERT_EQ(table.size(), index.size());
+        for (size_t i = 1; i < table.size(); ++i) {
+            const TRANSLATION_ROW& a = table[i - 1];
+            const TRANSLATION_ROW& b = table[i];
+            ASSERT_TRUE(a.id < b.id || (a.id == b.id && a.variant < b.variant) ||
+                        (a.id == b.id && a.variant == b.variant && a.entry->stream_offset < b.entry->stream_offset))
+                << runs << " runs, row " << i;
+        }
+    }
+}
+
 TEST_F(TranslationTable, ChangesStreamRedirectsOrAddsRows) {
     attach_streams();
     TRANSLATION_ENTRY* base = manager->add_stream_entry(5, 100, 1, 0, 1);

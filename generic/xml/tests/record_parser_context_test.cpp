@@ -66,6 +66,12 @@ TEST(RecordParserContext, PropertyCodes) {
     EXPECT_EQ(code, vhcore::SYMBOL::intern("team_names_extra").get_hash());
     EXPECT_EQ(text_to_property_code(name), code);
     EXPECT_STREQ(get_code_name(code).c_str(), "team_names_extra");
+
+    // The same text asked again after its name was given a code: the new code.
+    const STRING short_name("wxq");
+    EXPECT_EQ(text_to_property_code(short_name), make_four_char_code("wxq "));
+    vhcore::get_symbol_manager().register_code(vhcore::SYMBOL::intern("wxq"), make_four_char_code("WXQ!"));
+    EXPECT_EQ(text_to_property_code(short_name), make_four_char_code("WXQ!"));
 }
 
 TEST(RecordParserContext, ValueElements) {
