@@ -179,4 +179,40 @@ bool NON_PLAYING_HISTORY::write_entry(vhcore::OUTPUT_STREAM& stream) const {
     return vhcore::write_uint8(stream, last_byte) == STREAM_STATUS_GOOD;
 }
 
+namespace {
+
+// The person's table index once resolved, else the stored position.
+int32_t person_order(const RECORD_FIELD& person) {
+    const DATABASE_RECORD* record = person.get();
+    return record ? record->table_index : person.get_position();
+}
+
+}  // namespace
+
+bool compare_playing_history(const PLAYING_HISTORY& a, const PLAYING_HISTORY& b) {
+    const int32_t person_a = person_order(a.person);
+    const int32_t person_b = person_order(b.person);
+    if (person_a != person_b) return person_a < person_b;
+    if (!a.join_date.is_unset() && !b.join_date.is_unset() && a.join_date != b.join_date)
+        return a.join_date < b.join_date;
+    if (a.year != b.year) return a.year < b.year;
+    return a.year_order < b.year_order;
+}
+
+bool compare_non_playing_history(const NON_PLAYING_HISTORY& a, const NON_PLAYING_HISTORY& b) {
+    const int32_t person_a = person_order(a.person);
+    const int32_t person_b = person_order(b.person);
+    if (person_a != person_b) return person_a < person_b;
+    const bool dates_set =
+        !a.join_date.is_unset() && !a.left_date.is_unset() && !b.join_date.is_unset() && !b.left_date.is_unset();
+    if (dates_set) {
+        if (a.left_date <= b.join_date) return true;
+        if (b.left_date <= a.join_date) return false;
+    }
+    if (a.last_byte != b.last_byte) return a.last_byte < b.last_byte;
+    if (a.join_date != b.join_date) return a.join_date < b.join_date;
+    if (a.left_date.is_unset() != b.left_date.is_unset()) return b.left_date.is_unset();
+    return a.left_date < b.left_date;
+}
+
 }  // namespace db

@@ -99,4 +99,13 @@ public:
 inline void free_playing_history(PLAYING_HISTORY* record) { free_to_pool(record); }
 inline void free_non_playing_history(NON_PLAYING_HISTORY* record) { free_to_pool(record); }
 
+// Playing history order (a before b): by person, then by join date when
+// both years and join dates are set and differ, else by year, else by year
+// order.
+bool compare_playing_history(const PLAYING_HISTORY& a, const PLAYING_HISTORY& b);
+// Non-playing history order: by person; a period that ends on or before the
+// other's start comes first; otherwise by order byte, join date, then leave
+// date (an unset leave date last).
+bool compare_non_playing_history(const NON_PLAYING_HISTORY& a, const NON_PLAYING_HISTORY& b);
+
 }  // namespace db
