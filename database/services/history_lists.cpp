@@ -162,6 +162,15 @@ bool HISTORY_WORKING_LISTS<T>::load(vhcore::FILE_ITEM* folder, vhcore::SYMBOL ex
 template class HISTORY_WORKING_LISTS<PLAYING_HISTORY>;
 template class HISTORY_WORKING_LISTS<NON_PLAYING_HISTORY>;
 
+bool write_history_index_list(vhcore::OUTPUT_STREAM& stream, const HISTORY_ID_MAP& map) {
+    vhcore::write_uint32(stream, static_cast<uint32_t>(map.size()));
+    for (const std::unique_ptr<HISTORY_ID_PAIR>& pair : map) {
+        vhcore::write_int32(stream, pair ? pair->record_id : -1);
+        vhcore::write_int32(stream, pair ? pair->history_index : -1);
+    }
+    return stream.is_good();
+}
+
 void sort_history_id_map(HISTORY_ID_MAP& map) {
     std::sort(map.begin(), map.end(), [](const std::unique_ptr<HISTORY_ID_PAIR>& a,
                                          const std::unique_ptr<HISTORY_ID_PAIR>& b) {

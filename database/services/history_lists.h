@@ -199,6 +199,10 @@ struct HISTORY_ID_PAIR {
 };
 using HISTORY_ID_MAP = std::vector<std::unique_ptr<HISTORY_ID_PAIR>>;
 
+// A history index list: u32 count, then each pair as {i32 id, i32 index},
+// in the map's order (ascending ids, as readers expect).
+bool write_history_index_list(vhcore::OUTPUT_STREAM& stream, const HISTORY_ID_MAP& map);
+
 // Ascending by record id; pairs with equal ids keep no particular order.
 void sort_history_id_map(HISTORY_ID_MAP& map);
 // Search by halving of a sorted map: the history index of the first pair
