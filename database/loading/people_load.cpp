@@ -453,6 +453,14 @@ bool load_people_database(DATABASE& database, vhcore::FILE_ITEM& folder, bool dr
     return false;
 }
 
+bool run_people_load(DATABASE& database, vhcore::FILE_ITEM& folder, const PROGRESS_FUNCTION& progress) {
+    start_people_load(0);
+    uint8_t busy = 0;
+    while (!is_people_load_finished())
+        if (!load_people_database(database, folder, false, busy, true, progress)) return false;
+    return true;
+}
+
 void compact_table(DATABASE_TABLE_BASE& table) {
     if (auto* persons = dynamic_cast<DATABASE_TABLE<PERSON>*>(&table)) {
         persons->compact_records();
@@ -464,6 +472,13 @@ void compact_table(DATABASE_TABLE_BASE& table) {
 }
 
 bool write_people_database(const DATABASE& database, vhcore::FILE_ITEM& folder, uint16_t version) {
+    const DATABASE_TABLE_BASE* persons = database.get_table(RECORD_TYPE_PERSON);
+    return persons && write_people_database(folder, version, *persons, database.get_table(RECORD_TYPE_PLAYING_HISTORY),
+                                            database.get_table(RECORD_TYPE_NON_PLAYING_HISTORY));
+}
+
+bool write_people_database(vhcore::FILE_ITEM& folder, uint16_t version, const DATABASE_TABLE_BASE& persons,
+                           const DATABASE_TABLE_BASE* playing, const DATABASE_TABLE_BASE* non_playing) {
     const OUTPUT_STREAM_REFERENCE file = vhcore::create_data_file_for_writing(
         &folder, STRING("people_db"), vhcore::SYMBOL::intern(".dat"), version, vhcore::OPEN_MODE_REPLACE);
     if (!file) return false;
@@ -472,21 +487,19 @@ bool write_people_database(const DATABASE& database, vhcore::FILE_ITEM& folder, 
         const OUTPUT_STREAM_REFERENCE packed = version < ZSTD_PEOPLE_DATA_VERSION
                                                    ? vhcompression::make_zip_compression_stream(file, 6)
                                                    : vhcompression::make_zstd_compression_stream(file);
-        const DATABASE_TABLE<PERSON>* persons = database.person_table();
-        const uint64_t slots = persons ? persons->get_count() : 0;
+        const uint64_t slots = persons.get_count();
         vhcore::write_uint32(*packed, static_cast<uint32_t>(slots));
         written = true;
         for (uint64_t slot = 0; slot < slots && written; ++slot) {
-            const DATABASE_RECORD* person = persons->get_record(static_cast<int32_t>(slot));
+            const DATABASE_RECORD* person = persons.get_record(static_cast<int32_t>(slot));
             // Every index below M must name a person.
             if (!person) return false;
             vhcore::write_uint32(*packed, static_cast<uint32_t>(slot));
             vhcore::write_uint8(*packed, person->get_record_subtype());
             written = person->write_to_stream(*packed);
         }
-        written = written && write_history_table<PLAYING_HISTORY>(database.get_table(RECORD_TYPE_PLAYING_HISTORY), *packed) &&
-                  write_history_table<NON_PLAYING_HISTORY>(database.get_table(RECORD_TYPE_NON_PLAYING_HISTORY), *packed) &&
-                  packed->flush() == 0;
+        written = written && write_history_table<PLAYING_HISTORY>(playing, *packed) &&
+                  write_history_table<NON_PLAYING_HISTORY>(non_playing, *packed) && packed->flush() == 0;
     }
     return written && file->flush() == 0;
 }

@@ -48,10 +48,17 @@ bool load_people_database(DATABASE& database, vhcore::FILE_ITEM& folder, bool dr
                           bool apply_change_files, const PROGRESS_FUNCTION& progress,
                           DATABASE_TABLE_BASE* target = nullptr);
 
+// The whole load as the extractor-data load runs it (mode 0, nothing
+// dropped, change files applied); false when a step fails.
+bool run_people_load(DATABASE& database, vhcore::FILE_ITEM& folder, const PROGRESS_FUNCTION& progress = {});
+
 // Writes "people_db" ".dat": the persons of the person table (each with its
 // slot and class byte) and both history tables, zlib below 2924, zstd
 // from it. False when a record cannot be written.
 bool write_people_database(const DATABASE& database, vhcore::FILE_ITEM& folder, uint16_t version);
+// The same from the given tables (every slot below M holding a person).
+bool write_people_database(vhcore::FILE_ITEM& folder, uint16_t version, const DATABASE_TABLE_BASE& persons,
+                           const DATABASE_TABLE_BASE* playing, const DATABASE_TABLE_BASE* non_playing);
 
 // The ability a placeholder held while the test game ran (`carried` >= 0)
 // goes to a player: his current ability (at most 200), his potential at
