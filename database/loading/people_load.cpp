@@ -477,6 +477,21 @@ bool write_people_database(const DATABASE& database, vhcore::FILE_ITEM& folder, 
                                             database.get_table(RECORD_TYPE_NON_PLAYING_HISTORY));
 }
 
+bool write_people_content(vhcore::OUTPUT_STREAM& out, const DATABASE_TABLE_BASE& persons,
+                          const DATABASE_TABLE_BASE* playing, const DATABASE_TABLE_BASE* non_playing) {
+    const uint64_t slots = persons.get_count();
+    vhcore::write_uint32(out, static_cast<uint32_t>(slots));
+    for (uint64_t slot = 0; slot < slots; ++slot) {
+        const DATABASE_RECORD* person = persons.get_record(static_cast<int32_t>(slot));
+        // Every index below M must name a person.
+        if (!person) return false;
+        vhcore::write_uint32(out, static_cast<uint32_t>(slot));
+        vhcore::write_uint8(out, person->get_record_subtype());
+        if (!person->write_to_stream(out)) return false;
+    }
+    return write_history_table<PLAYING_HISTORY>(playing, out) && write_history_table<NON_PLAYING_HISTORY>(non_playing, out);
+}
+
 bool write_people_database(vhcore::FILE_ITEM& folder, uint16_t version, const DATABASE_TABLE_BASE& persons,
                            const DATABASE_TABLE_BASE* playing, const DATABASE_TABLE_BASE* non_playing) {
     const OUTPUT_STREAM_REFERENCE file = vhcore::create_data_file_for_writing(
@@ -487,19 +502,7 @@ bool write_people_database(vhcore::FILE_ITEM& folder, uint16_t version, const DA
         const OUTPUT_STREAM_REFERENCE packed = version < ZSTD_PEOPLE_DATA_VERSION
                                                    ? vhcompression::make_zip_compression_stream(file, 6)
                                                    : vhcompression::make_zstd_compression_stream(file);
-        const uint64_t slots = persons.get_count();
-        vhcore::write_uint32(*packed, static_cast<uint32_t>(slots));
-        written = true;
-        for (uint64_t slot = 0; slot < slots && written; ++slot) {
-            const DATABASE_RECORD* person = persons.get_record(static_cast<int32_t>(slot));
-            // Every index below M must name a person.
-            if (!person) return false;
-            vhcore::write_uint32(*packed, static_cast<uint32_t>(slot));
-            vhcore::write_uint8(*packed, person->get_record_subtype());
-            written = person->write_to_stream(*packed);
-        }
-        written = written && write_history_table<PLAYING_HISTORY>(playing, *packed) &&
-                  write_history_table<NON_PLAYING_HISTORY>(non_playing, *packed) && packed->flush() == 0;
+        written = write_people_content(*packed, persons, playing, non_playing) && packed->flush() == 0;
     }
     return written && file->flush() == 0;
 }

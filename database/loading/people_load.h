@@ -56,7 +56,11 @@ bool run_people_load(DATABASE& database, vhcore::FILE_ITEM& folder, const PROGRE
 // slot and class byte) and both history tables, zlib below 2924, zstd
 // from it. False when a record cannot be written.
 bool write_people_database(const DATABASE& database, vhcore::FILE_ITEM& folder, uint16_t version);
-// The same from the given tables (every slot below M holding a person).
+// The decompressed content of the file from the given tables (every slot
+// below M holding a person).
+bool write_people_content(vhcore::OUTPUT_STREAM& out, const DATABASE_TABLE_BASE& persons,
+                          const DATABASE_TABLE_BASE* playing, const DATABASE_TABLE_BASE* non_playing);
+// The whole file from the given tables.
 bool write_people_database(vhcore::FILE_ITEM& folder, uint16_t version, const DATABASE_TABLE_BASE& persons,
                            const DATABASE_TABLE_BASE* playing, const DATABASE_TABLE_BASE* non_playing);
 
