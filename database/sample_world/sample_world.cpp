@@ -6,6 +6,7 @@
 #include "database/loading/change_archives.h"
 #include "database/loading/extractor_writer.h"
 #include "database/loading/people_load.h"
+#include "database/loading/test_save.h"
 #include "database/match_shared/match_side_flags.h"
 #include "database/sample_world/world_records.h"
 #include "generic/files/archive_item.h"
@@ -135,6 +136,39 @@ bool write_history_lists(FILE_ITEM& folder, const char* base_name, const char* i
     return index && write_history_index_list(*index, pairs) && index->flush() == 0;
 }
 
+// The save's single-file history of a kind: the listed histories in slots
+// 0, 1, ..., and the saved index pairs naming those slots.
+template <class T>
+bool write_saved_history(vhcore::FILE_ITEM& archive, const char* base_name,
+                         const std::vector<std::pair<int32_t, HISTORY_LIST<T>>>& lists, HISTORY_ID_MAP& pairs) {
+    HISTORY_LIST_CACHE<T> store{STRING(base_name)};
+    for (const auto& [person_id, entries] : lists) {
+        auto copy = std::make_unique<HISTORY_LIST<T>>();
+        append_copies(*copy, entries);
+        const int32_t slot = static_cast<int32_t>(store.lists.size());
+        store.set_list(std::move(copy), slot);
+        pairs.push_back(std::make_unique<HISTORY_ID_PAIR>(HISTORY_ID_PAIR{person_id, slot}));
+    }
+    return store.save(&archive, vhcore::SYMBOL::intern(".dat"));
+}
+
+// "sample_test" ".sav": a test archive holding the world as a test save's
+// "game_db" ".dat" and the listed histories as its single-file histories.
+bool write_test_save(DATABASE& database, FILE_ITEM& folder, uint16_t version, const PEOPLE& people) {
+    const vhapplication::ARCHIVE_ITEM_REFERENCE archive = vhapplication::ARCHIVE_ITEM::create_archive_file(
+        &folder, STRING("sample_test"), vhcore::SYMBOL::intern(".sav"), vhapplication::ARCHIVE_METHOD_ZSTD, false,
+        vhapplication::ARCHIVE_DEFAULT_QUALITY);
+    if (!archive) return false;
+    HISTORY_ID_MAP& playing = database.history_index_pairs[SAVED_PLAYING_HISTORY_PAIRS];
+    HISTORY_ID_MAP& staff = database.history_index_pairs[SAVED_NON_PLAYING_HISTORY_PAIRS];
+    const bool written = write_saved_history(*archive, "pl_hist", people.playing_lists, playing) &&
+                         write_saved_history(*archive, "non_pl_hist", people.non_playing_lists, staff) &&
+                         write_game_db(database, *archive, version);
+    playing.clear();
+    staff.clear();
+    return archive->finish_archive() == 0 && written;
+}
+
 bool write_people(WORLD& world, FILE_ITEM& folder, uint16_t version) {
     // Histories name the world's clubs.
     if (const DATABASE_TABLE<CLUB>* clubs = world.database.club_table())
@@ -142,10 +176,12 @@ bool write_people(WORLD& world, FILE_ITEM& folder, uint16_t version) {
             if (club) world.clubs.push_back(club);
     PEOPLE people;
     make_people(world, people);
+    const bool saves = version >= WIDE_VALUES_DATA_VERSION;
     return write_people_database(folder, version, people.persons, &people.playing, &people.non_playing) &&
            write_history_lists<PLAYING_HISTORY>(folder, "pl_hist", "pl_hist_index", people.playing_lists) &&
            write_history_lists<NON_PLAYING_HISTORY>(folder, "non_pl_hist", "non_pl_hist_index",
-                                                    people.non_playing_lists);
+                                                    people.non_playing_lists) &&
+           (!saves || write_test_save(world.database, folder, version, people));
 }
 
 bool write_language_file(FILE_ITEM& folder, uint16_t version) {

@@ -10,9 +10,11 @@
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
 #include "database/loading/people_load.h"
+#include "database/loading/test_save.h"
 #include "database/records/person_records.h"
 #include "database/records/record_classes.h"
 #include "database/sample_world/sample_world.h"
+#include "generic/files/archive_item.h"
 #include "generic/files/file_manager.h"
 #include "generic/files/tests/temp_tree.h"
 
@@ -140,13 +142,45 @@ TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
     EXPECT_EQ(retired->unique_id, last_id);
 }
 
+TEST_F(SampleWorldTest, TheTestArchiveLoadsAsATestSave) {
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    options.with_change_data = false;
+    vhcore::FILE_ITEM_REFERENCE folder = write("sample", options);
+    tree.make_folder("tmp");
+    files->set_special_item(vhcore::SYMBOL::intern("temporary_application"), tree.item("tmp/"));
+    const vhapplication::ARCHIVE_ITEM_REFERENCE archive =
+        vhapplication::ARCHIVE_ITEM::open_archive_child(folder.get(), vhcore::STRING("sample_test"),
+                                                        vhcore::SYMBOL::intern(".sav"));
+    ASSERT_TRUE(archive);
+    uint16_t counter = 30;
+    ASSERT_TRUE(load_game_db(*database, *archive, true, true, &counter, {}));
+    ASSERT_TRUE(load_game_db(*database, *archive, true, false, nullptr, {}));
+    EXPECT_EQ(counter, 41);
+    const WORLD_SCALE scale = small_world();
+    EXPECT_EQ(records(RECORD_TYPE_PERSON), scale.persons);
+    EXPECT_EQ(records(RECORD_TYPE_NATION), scale.nations);
+    EXPECT_EQ(records(RECORD_TYPE_CLUB), scale.clubs);
+    EXPECT_EQ(database->get_actual_player_table()->get_count(), scale.players);
+    EXPECT_EQ(database->person_name_lists[1].entries.size(), scale.names_per_kind);
+    // The save's histories fill the working lists in the slots its pairs name.
+    const HISTORY_ID_MAP& saved = database->history_index_pairs[SAVED_PLAYING_HISTORY_PAIRS];
+    ASSERT_FALSE(saved.empty());
+    for (const auto& pair : saved) {
+        const auto entries = database->playing_history_working_copy->list->get_list(pair->history_index, true);
+        ASSERT_TRUE(entries) << pair->history_index;
+        EXPECT_FALSE(entries->empty());
+    }
+    EXPECT_FALSE(database->history_index_pairs[SAVED_NON_PLAYING_HISTORY_PAIRS].empty());
+}
+
 TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
     WORLD_OPTIONS options;
     options.scale = small_world();
     write("first", options);
     write("second", options);
     for (const char* file : {"server_db.dat", "basic_people_db.dat", "sample_changes.dbc", "sample_changes_v5.dbc",
-                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat", "pl_hist_dt.dat",
+                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat", "pl_hist_dt.dat", "sample_test.sav",
                              "non_pl_hist_index.dat"}) {
         const std::string first = tree.read("db/first/" + std::string(file));
         EXPECT_FALSE(first.empty()) << file;
