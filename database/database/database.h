@@ -25,6 +25,7 @@
 #include "database/records/record_classes.h"
 #include "generic/core/singleton.h"
 #include "generic/object/persistent_class.h"
+#include "generic/object/random_number_generator.h"
 #include "generic/object/property_record.h"
 
 namespace db {
@@ -307,6 +308,40 @@ public:
     bool remove_playing_history(PERSON* person, int32_t position);
     bool remove_non_playing_history(PERSON* person, int32_t position);
 
+    // ---- random person names (person_names.cpp)
+    //
+    // Draws use the given generator, else the calling thread's; a draw r
+    // scaled to n values is r * n >> 32.
+
+    // A reserved first name (flag 4) of the nation, else of its region,
+    // weighted by how common it is; none when neither has four names of
+    // weight 11. No nation: one with a continent is drawn (none when none
+    // is found).
+    PERSON_NAME* pick_first_name(NATION* nation, int32_t unused, vhcore::RANDOM_NUMBER_GENERATOR* random);
+    // A name of the kind (0 first, 1 second, 2 common) for the nation,
+    // local region and ethnicity (-1 any); flags bit 0: region mode. Nations
+    // with few names borrow from related nations; `depth` is 0 from callers.
+    PERSON_NAME* pick_person_name(NATION* nation, const DATABASE_RECORD* local_region, int8_t ethnicity, int32_t kind,
+                                  uint32_t flags, vhcore::RANDOM_NUMBER_GENERATOR* random, int32_t depth = 0);
+    // A first and a second name that are not a blocked pair; a given second
+    // name is kept for the first hundred rounds. False when either is
+    // missing (or no unblocked pair was found).
+    bool pick_name_pair(PERSON_NAME*& first, PERSON_NAME*& second, NATION* nation,
+                        const DATABASE_RECORD* second_local_region, int8_t ethnicity, uint32_t flags,
+                        bool reserved_first_names, vhcore::RANDOM_NUMBER_GENERATOR* random,
+                        NATION* second_nation = nullptr, PERSON_NAME* given_second = nullptr,
+                        const DATABASE_RECORD* first_local_region = nullptr);
+    // The nation whose names a person of the nation receives; `mixed` tells
+    // whether the person is of mixed descent.
+    NATION* choose_name_nation(NATION* nation, bool& mixed, vhcore::RANDOM_NUMBER_GENERATOR* random);
+    // A blocked pair matches: first text only, both texts, or second only
+    // (ignoring case); a missing name matches nothing.
+    bool is_blocked_name_pair(const PERSON_NAME* first, const PERSON_NAME* second) const;
+    // A common-name link without a name entry names the entry.
+    bool is_unassigned_common_name(const PERSON_NAME* entry) const;
+    // Rounds of pick_name_pair before it gives up.
+    static constexpr int PAIR_ROUND_LIMIT = 1000;
+
     // ---- removed records (removed_records.cpp)
 
     // The removed record of the id with the name (made when missing).
@@ -415,6 +450,15 @@ public:
     bool load_language_archives = false;
 
 private:
+    NATION* draw_nation_with_continent() const;
+    bool is_name_language_barred(const PERSON_NAME& name) const;
+    bool passes_name_checks(PERSON_NAME& name, const NATION* nation, int32_t kind) const;
+    int64_t name_range_weight(int32_t start, int32_t count, int32_t kind) const;
+    int64_t nation_name_weight(NATION& nation, int32_t kind) const;
+    int64_t region_name_weight(REGION& region, int32_t kind) const;
+    bool is_special_local_region(const DATABASE_RECORD* record) const;
+    const DATABASE_RECORD* name_local_region(const PERSON_NAME& name) const;
+
     void clear_slot(int32_t slot);
     void clear_tables(std::initializer_list<int32_t> slots);
     void release_lists();
@@ -439,6 +483,10 @@ bool read_playing_history_index_list(DATABASE& database, vhcore::INPUT_STREAM& s
                                      bool apply, bool from_save);
 bool read_non_playing_history_index_list(DATABASE& database, vhcore::INPUT_STREAM& stream, HISTORY_ID_MAP& target,
                                          bool apply, bool from_save);
+
+// A text of at most one character, or one with ".": tested once, the answer
+// kept in the name's flags (1 yes, 2 no).
+bool is_abbreviated_name(PERSON_NAME& name);
 
 // The fixture name with that id, under the fixture-name lock; null for -1.
 FIXTURE_NAME* find_fixture_name_by_id(int32_t unique_id);
