@@ -66,6 +66,18 @@ enum HISTORY_PAIR_LIST : uint8_t {
     SAVED_NON_PLAYING_HISTORY_PAIRS  // a test save's
 };
 
+// What a common name is chosen from, and the answer: the name (none) and
+// its kind (1 a common name, 2 the first name, 3 the second name).
+struct PERSON_DESCRIPTION {
+    NATION* nation = nullptr;
+    NATION* second_nation = nullptr;
+    const DATABASE_RECORD* birth_local_region = nullptr;
+    PERSON_NAME* first_name = nullptr;
+    PERSON_NAME* second_name = nullptr;
+    PERSON_NAME* common_name = nullptr;
+    uint8_t common_name_kind = 1;
+};
+
 class DATABASE : public DATABASE_BASE, public vhcore::MANUAL_SINGLETON<DATABASE> {
 public:
     using vhcore::MANUAL_SINGLETON<DATABASE>::get_instance_pointer;
@@ -339,6 +351,15 @@ public:
     bool is_blocked_name_pair(const PERSON_NAME* first, const PERSON_NAME* second) const;
     // A common-name link without a name entry names the entry.
     bool is_unassigned_common_name(const PERSON_NAME* entry) const;
+    // Whether the person gets a common name and which: linked to one of his
+    // names, free-standing of his nation, his first or second name, or (two
+    // nations) "second first" composed. The given entry is never the answer;
+    // with `any_nation` linked names of any nation are taken.
+    void generate_common_name(PERSON_DESCRIPTION& person, vhcore::RANDOM_NUMBER_GENERATOR* random,
+                              const PERSON_NAME* given, bool any_nation);
+    // The same for a person, whose common name and kind it sets.
+    PERSON_NAME* give_generated_common_name(PERSON& person, vhcore::RANDOM_NUMBER_GENERATOR* random,
+                                            const PERSON_NAME* given);
     // Rounds of pick_name_pair before it gives up.
     static constexpr int PAIR_ROUND_LIMIT = 1000;
 

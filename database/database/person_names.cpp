@@ -8,6 +8,8 @@
 
 #include "database/database/database.h"
 #include "database/database/lookups.h"
+#include "database/records/person_records.h"
+#include "generic/core/unicode.h"
 
 namespace db {
 
@@ -503,6 +505,286 @@ bool DATABASE::pick_name_pair(PERSON_NAME*& first, PERSON_NAME*& second, NATION*
         if (!is_blocked_name_pair(first, second)) return first && second;
     }
     return false;
+}
+
+}  // namespace db
+
+// ---- generated common names
+
+namespace db {
+
+namespace {
+
+int32_t spaces_in(const PERSON_NAME* name) {
+    if (!name) return 0;
+    const std::string_view text = name->text.view();
+    return static_cast<int32_t>(std::count(text.begin(), text.end(), ' '));
+}
+
+int32_t characters_in(const PERSON_NAME* name) {
+    if (!name) return 0;
+    int32_t characters = 0;
+    for (const char c : name->text.view())
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    return characters;
+}
+
+bool texts_equal(std::string_view a, std::string_view b) {
+    const std::string left(a);
+    const std::string right(b);
+    return vhcore::compare_utf8(left.c_str(), right.c_str()) == 0;
+}
+
+}  // namespace
+
+void DATABASE::generate_common_name(PERSON_DESCRIPTION& person, RNG* random, const PERSON_NAME* given,
+                                    bool any_nation) {
+    RNG& draws = generator(random);
+    const auto chance = [&](uint32_t n) { return scaled(draws, n) == 0; };
+    person.common_name = nullptr;
+    const int32_t nation_id = id_of(person.nation);
+    const int32_t second_id = id_of(person.second_nation);
+    const auto* birth = dynamic_cast<const LOCAL_REGION*>(person.birth_local_region);
+    if (birth && birth->nation.get() != person.nation && birth->nation.get() != person.second_nation) birth = nullptr;
+    PERSON_NAME* first = person.first_name;
+    PERSON_NAME* second = person.second_name;
+    const auto nation_of_name = [](const PERSON_NAME* name) -> const NATION* {
+        return name ? get_nation_by_index(name->nation_position) : nullptr;
+    };
+    const auto is_of = [&](const PERSON_NAME* name, int32_t id) {
+        const NATION* of = nation_of_name(name);
+        return of && of->unique_id == id;
+    };
+    const auto set_answer = [&](PERSON_NAME* name, uint8_t kind) {
+        // The given entry is never the answer.
+        if (name == given) return;
+        person.common_name = name;
+        person.common_name_kind = kind;
+    };
+
+    // Composed names: the second name, then the first.
+    if ((nation_id == 129 || nation_id == 135) && first && second) {
+        const std::string text = std::string(second->text.view()) + " " + std::string(first->text.view());
+        PERSON_NAME_LIST& commons = person_name_lists[2];
+        PERSON_NAME* composed = allocate_record<PERSON_NAME>();
+        composed->text = vhcore::STRING(text.c_str());
+        composed->nation_position = person.nation ? person.nation->table_index : -1;
+        composed->local_region_position = birth ? birth->table_index : -1;
+        composed->name_group = first->name_group;
+        composed->flags = 0;
+        composed->frequency = 1;
+        composed->position = static_cast<int32_t>(commons.entries.size());
+        commons.entries.push_back(composed);
+        ++commons.count;
+        set_answer(composed, 1);
+        return;
+    }
+
+    // The special cases are checked one after another.
+    bool special = false, rare = false, first_only = false, second_only = false, shared = false, prefer_first = false,
+         first_switch = false;
+    if (nation_id == 1651 && (!person.second_nation || second_id == 788) && is_of(first, 1651) &&
+        is_of(second, 1651)) {
+        special = true;
+        rare = chance(100);
+    }
+    if (nation_id == 1651 && person.second_nation && is_of(first, 1651)) {
+        special = first_only = first_switch = true;
+        rare = chance(200) || rare;
+    }
+    if (second_id == 1651 && nation_id != 1651) {
+        const NATION* first_nation = nation_of_name(first);
+        const NATION* second_nation = nation_of_name(second);
+        if (first_nation && second_nation && first_nation->unique_id != 1651 && second_nation->unique_id != 1651)
+            return;
+        if (is_of(first, 1651) && !is_of(second, 1651)) first_only = true;
+        if (!is_of(first, 1651) && is_of(second, 1651)) second_only = true;
+        special = true;
+        rare = chance(200) || rare;
+    }
+    if (nation_id == 796 && is_of(first, 796) && is_of(second, 796)) {
+        shared = true;
+        if (scaled(draws, 10) < 3) prefer_first = special = true;
+    }
+    if (nation_id == 1652 && second_id == 1651) return;
+
+    const bool gated_second = is_of(second, 759) || is_of(second, 776) || is_of(second, 781) || is_of(second, 802) ||
+                              is_of(second, 62002127) || (is_of(second, 796) && scaled(draws, 5) != 0);
+    if (gated_second && !special) return;
+    if (given && chance(50)) rare = true;
+
+    int32_t words = 1;
+    int32_t first_spaces = 2;
+    int32_t second_spaces = 1;
+    bool exclusive = false;
+    if (!first || !second) {
+        if (prefer_first) return;
+    } else {
+        first_spaces = spaces_in(first);
+        second_spaces = spaces_in(second);
+        words = first_spaces + second_spaces + 1;
+        const int32_t characters = characters_in(first) + characters_in(second);
+        if (first_only && first_spaces >= 2) rare = true;
+        exclusive = special;
+        if (words == 1 || (words == 2 && chance(5))) {
+            if (!special || (characters < 21 && scaled(draws, 200) != 0)) {
+                if (!first_switch && !prefer_first && !chance(700)) return;
+            }
+        }
+        if (prefer_first) {
+            if (first_spaces <= 1 && first != given) set_answer(first, 2);
+            return;
+        }
+    }
+
+    const bool many_first_words = first_spaces >= 2;
+    const bool plain = (!shared || second_spaces == 0) && !exclusive;
+    if (!many_first_words && !rare && !plain) {
+        const bool search = first_spaces == 1 ? chance(100) : chance(2);
+        if (!search) {
+            set_answer(first, 2);
+            return;
+        }
+    }
+    if (first_only && second_only) {
+        const uint32_t p = scaled(draws, 100);
+        first_only = p < 40;
+        second_only = p >= 40 && p <= 98;
+        if (p == 99) rare = true;
+    }
+
+    // Candidates from the links of the person's names.
+    std::vector<PERSON_NAME*> candidates;
+    int64_t total_weight = 0;
+    int32_t tied_to_birth = 0;
+    int32_t without_region = 0;
+    const auto name_passes = [&](const PERSON_NAME* name) {
+        if (any_nation) return true;
+        const NATION* of = nation_of_name(name);
+        if (!of) return !person.nation || !person.second_nation;
+        return of == person.nation || of == person.second_nation;
+    };
+    const auto collect = [&](std::string_view text) {
+        for (COMMON_NAME_LINK* link : common_name_links.entries) {
+            const PERSON_NAME* named = link ? link->name.get() : nullptr;
+            if (!named || !texts_equal(named->text.view(), text)) continue;
+            PERSON_NAME* common = link->common_name.get();
+            if (!common) continue;
+            if (static_cast<int8_t>(link->weight) <= 4) link->weight = 5;
+            if (common->frequency < 2 || common == given) continue;
+            if (!name_passes(common)) continue;
+            if (!nation_of_name(common) && !name_passes(named)) continue;
+            if (candidates.size() >= 5 && scaled(draws, 50) >= link->weight) continue;
+            candidates.push_back(common);
+            total_weight += common->frequency;
+            const DATABASE_RECORD* tied = name_local_region(*common);
+            if (birth && tied == birth) ++tied_to_birth;
+            if (!tied) ++without_region;
+        }
+    };
+    if (first && !second_only) collect(first->text.view());
+    if (second && !first_only) collect(second->text.view());
+    if (words > 1 && first && second) {
+        const std::string_view first_text = first->text.view();
+        const size_t first_space = first_text.find(' ');
+        if (first_spaces >= 2 && first_space != 0 && first_space != std::string_view::npos && !second_only)
+            collect(first_text.substr(0, first_space));
+        const std::string_view second_text = second->text.view();
+        const size_t last_space = second_text.rfind(' ');
+        if (last_space != std::string_view::npos && last_space != 0 && !first_only)
+            collect(second_text.substr(last_space + 1));
+    }
+
+    if (!(rare || many_first_words || !candidates.empty() || plain || first == given || chance(6))) {
+        set_answer(first, 2);
+        return;
+    }
+    const auto of_person_nation = [&](const PERSON_NAME* name) {
+        const NATION* of = nation_of_name(name);
+        return of && of == person.nation;
+    };
+    if (rare || (!plain && tied_to_birth == 0 && without_region == 0)) {
+        COMMON_NAME_LINK* best = nullptr;
+        int64_t best_score = -1;
+        for (COMMON_NAME_LINK* link : common_name_links.entries) {
+            if (!link || link->name.get()) continue;
+            PERSON_NAME* common = link->common_name.get();
+            if (!common || common == given || !of_person_nation(common)) continue;
+            const DATABASE_RECORD* tied = name_local_region(*common);
+            if (birth && tied && tied != birth) continue;
+            if (link->weight == 0 || link->weight > 100) link->weight = 5;
+            const int64_t score = chance(125) ? 600 + scaled(draws, 100) : scaled(draws, link->weight + 300u);
+            if (score >= best_score) {
+                best_score = score;
+                best = link;
+            }
+        }
+        if (best) {
+            set_answer(best->common_name.get(), 1);
+            return;
+        }
+    }
+    if (!candidates.empty()) {
+        int64_t target = static_cast<int64_t>((uint64_t{draws.next()} * static_cast<uint64_t>(total_weight)) >> 32);
+        PERSON_NAME* remembered = nullptr;
+        for (PERSON_NAME* candidate : candidates) {
+            target -= candidate->frequency;
+            const DATABASE_RECORD* tied = name_local_region(*candidate);
+            if (birth && tied && tied != birth) continue;
+            if (target >= 0) {
+                remembered = candidate;
+                continue;
+            }
+            set_answer(candidate, 1);
+            return;
+        }
+        set_answer(remembered ? remembered : candidates.back(), 1);
+        return;
+    }
+    if (plain) return;
+    if (second_spaces > 0 && first_spaces < 2) {
+        set_answer(first, 2);
+    } else if (first_spaces >= 2 && second_spaces == 0 && !first_only) {
+        set_answer(second, 3);
+    } else if (first_spaces < 2 && second_spaces == 0) {
+        if (chance(2) || first_only) {
+            set_answer(first, 2);
+        } else {
+            set_answer(second, 3);
+        }
+    } else {
+        COMMON_NAME_LINK* chosen = nullptr;
+        bool chosen_free = false;
+        for (COMMON_NAME_LINK* link : common_name_links.entries) {
+            PERSON_NAME* common = link ? link->common_name.get() : nullptr;
+            if (!common || !of_person_nation(common) || common == given) continue;
+            const bool free_link = !link->name.get();
+            if (free_link) {
+                if (!chosen_free || chance(10)) chosen = link;
+                chosen_free = true;
+            } else if (!chosen_free && (!chosen || chance(5))) {
+                chosen = link;
+            }
+        }
+        if (chosen) set_answer(chosen->common_name.get(), 1);
+    }
+}
+
+PERSON_NAME* DATABASE::give_generated_common_name(PERSON& person, RNG* random, const PERSON_NAME* given) {
+    PERSON_DESCRIPTION description;
+    description.nation = dynamic_cast<NATION*>(person.nation);
+    description.second_nation = dynamic_cast<NATION*>(person.second_nation);
+    if (const ACTUAL_PERSON_BASE* base = person.get_actual_person_base())
+        if (const auto* city = dynamic_cast<const CITY*>(base->birth_place))
+            description.birth_local_region = city->local_region.get();
+    description.first_name = person.first_name;
+    description.second_name = person.second_name;
+    description.common_name = person.common_name;
+    generate_common_name(description, random, given, false);
+    if (description.common_name == given) description.common_name = nullptr;
+    person.set_generated_common_name(description.common_name,
+                                     description.common_name ? description.common_name_kind : uint8_t{0});
+    return description.common_name;
 }
 
 }  // namespace db

@@ -151,6 +151,55 @@ TEST_F(PersonNamesTest, PickedNamesComeFromTheNationAndAvoidBlockedPairs) {
     EXPECT_NE(first, nullptr);
 }
 
+TEST_F(PersonNamesTest, GeneratedCommonNames) {
+    NATION* composed_nation = nation(129);
+    NATION* home = nation(1651);
+    NATION* other = nation(1652);
+    names(composed_nation, 0, 1, 10);
+    names(composed_nation, 1, 1, 10);
+    names(home, 0, 3, 10);
+    names(home, 1, 3, 10);
+    names(home, 2, 3, 10);
+    finish();
+    PERSON_NAME* first = database->person_name_lists[0].entries[0];
+    PERSON_NAME* second = database->person_name_lists[1].entries[0];
+    RANDOM_NUMBER_GENERATOR random(11);
+
+    // "second first", a new common name of weight 1.
+    PERSON_DESCRIPTION composed{.nation = composed_nation, .first_name = first, .second_name = second};
+    const size_t commons = database->person_name_lists[2].entries.size();
+    database->generate_common_name(composed, &random, nullptr, false);
+    ASSERT_NE(composed.common_name, nullptr);
+    EXPECT_EQ(std::string(composed.common_name->text.c_str()), std::string(second->text.c_str()) + " " + first->text.c_str());
+    EXPECT_EQ(composed.common_name_kind, 1);
+    EXPECT_EQ(composed.common_name->frequency, 1);
+    EXPECT_EQ(database->person_name_lists[2].entries.size(), commons + 1);
+
+    // 1652 with the second nationality 1651: none.
+    PERSON_DESCRIPTION none{.nation = other, .second_nation = home, .first_name = database->person_name_lists[0].entries[1],
+                            .second_name = database->person_name_lists[1].entries[1]};
+    database->generate_common_name(none, &random, nullptr, false);
+    EXPECT_EQ(none.common_name, nullptr);
+
+    // Linked to the person's first name: one link names the given entry, which
+    // never comes back, another a name that may.
+    PERSON_NAME* home_first = database->person_name_lists[0].entries[1];
+    PERSON_NAME* given = database->person_name_lists[2].entries[0];
+    PERSON_NAME* kept = database->person_name_lists[2].entries[1];
+    for (PERSON_NAME* common : {given, kept}) {
+        auto* link = allocate_record<COMMON_NAME_LINK>();
+        link->name.set(home_first);
+        link->common_name.set(common);
+        database->common_name_links.entries.push_back(link);
+    }
+    for (int round = 0; round < 50; ++round) {
+        PERSON_DESCRIPTION person{.nation = home, .first_name = home_first,
+                                  .second_name = database->person_name_lists[1].entries[1]};
+        database->generate_common_name(person, &random, given, false);
+        EXPECT_NE(person.common_name, given);
+    }
+}
+
 TEST_F(PersonNamesTest, AbbreviatedNamesAreTestedOnce) {
     PERSON_NAME name;
     for (const auto& [text, abbreviated] :
