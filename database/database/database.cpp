@@ -204,6 +204,9 @@ void DATABASE::release_owned_entries() {
     text_pairs.clear();
     text_list.clear();
     text_symbol_pairs.clear();
+    // The blocked name pairs and swear words come with each load.
+    blocked_names.clear();
+    swear_words.clear();
     coded_texts.clear();
     for (STARTING_SUPPORT_STAFF* entry : starting_support_staff) free_to_pool(entry);
     starting_support_staff.clear();

@@ -7,6 +7,7 @@
 #include "database/loading/extractor_load.h"
 #include "database/loading/simple_vars.h"
 #include "database/loading/table_blocks.h"
+#include "database/records/blocked_names.h"
 #include "database/records/database_log.h"
 #include "generic/files/data_file_streams.h"
 #include "generic/files/file_manager.h"
@@ -94,29 +95,16 @@ bool read_lists(DATABASE& database, INPUT_STREAM& stream) {
         if (vhcore::read_typed_value(stream, value) != vhcore::STREAM_STATUS_GOOD) return false;
         database.client_changes.push_back_moved(std::move(value));
     }
-    const bool texts =
-        read_strings(stream,
-                     [&] {
-                         std::pair<STRING, STRING> pair;
-                         if (!read_text(stream, pair.first) || !read_text(stream, pair.second)) return false;
-                         database.text_pairs.push_back(std::move(pair));
-                         return true;
-                     }) &&
-        read_strings(stream,
-                     [&] {
-                         STRING text;
-                         if (!read_text(stream, text)) return false;
-                         database.text_list.push_back(std::move(text));
-                         return true;
-                     }) &&
-        read_strings(stream, [&] {
+    // The blocked name pairs, free texts and swear words.
+    if (read_blocked_names(stream, database.blocked_names) != vhcore::STREAM_STATUS_GOOD) return false;
+    if (!read_strings(stream, [&] {
             STRING text;
-            STRING symbol;
-            if (!read_text(stream, text) || !read_text(stream, symbol)) return false;
-            database.text_symbol_pairs.emplace_back(std::move(text), vhcore::SYMBOL::intern(symbol.c_str()));
+            if (!read_text(stream, text)) return false;
+            database.text_list.push_back(std::move(text));
             return true;
-        });
-    return texts;
+        }))
+        return false;
+    return read_swear_words(stream, database.swear_words) == vhcore::STREAM_STATUS_GOOD;
 }
 
 // The working copies of both kinds, rebuilt from the save.
@@ -338,18 +326,10 @@ bool write_game_db(const DATABASE& database, vhcore::FILE_ITEM& folder, uint16_t
     vhcore::write_uint32(out, static_cast<uint32_t>(database.client_changes.size()));
     for (const vhcore::TYPED_VALUE* value : database.client_changes)
         if (value) vhcore::write_typed_value(out, *value);
-    vhcore::write_uint32(out, static_cast<uint32_t>(database.text_pairs.size()));
-    for (const auto& [first, second] : database.text_pairs) {
-        vhcore::write_string(out, first);
-        vhcore::write_string(out, second);
-    }
+    write_blocked_names(out, database.blocked_names);
     vhcore::write_uint32(out, static_cast<uint32_t>(database.text_list.size()));
     for (const STRING& text : database.text_list) vhcore::write_string(out, text);
-    vhcore::write_uint32(out, static_cast<uint32_t>(database.text_symbol_pairs.size()));
-    for (const auto& [text, symbol] : database.text_symbol_pairs) {
-        vhcore::write_string(out, text);
-        vhcore::write_string(out, STRING(symbol.get_name().view()));
-    }
+    write_swear_words(out, database.swear_words);
     return out.flush() == 0 && out.is_good();
 }
 

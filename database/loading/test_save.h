@@ -15,8 +15,8 @@
 // three name lists' extra data, the person and comp-history blocks, the
 // start-data blocks (up to version 3042 an extra average-points block that
 // must hold no slots), the fixture names, the saved history index lists, the
-// link lists, the non-player bans, two ids, the client changes and three
-// text lists.
+// link lists, the non-player bans, two ids, the client changes, the blocked
+// name pairs, a text list and the swear words.
 #include <cstdint>
 
 #include "database/database/database.h"

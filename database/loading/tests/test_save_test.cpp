@@ -37,6 +37,9 @@ protected:
         add<ACTUAL_PLAYER>(RECORD_TYPE_PERSON, 600000030);
         database->database_version_text = version_text;
         database->text_list = {STRING("kept")};
+        auto blocked = std::make_unique<BLOCKED_NAME>();
+        blocked->second_name = STRING("Smith");
+        database->add_blocked_name(std::move(blocked));
         ASSERT_TRUE(write_game_db(*database, *save, version, old_points));
         database->reset();
     }
@@ -58,6 +61,8 @@ TEST_F(TestSaveTest, VersionsAndTheOldAveragePointsBlock) {
         EXPECT_EQ(count(RECORD_TYPE_CITY), 3u);
         EXPECT_EQ(count(RECORD_TYPE_PERSON), 1u);
         EXPECT_EQ(database->text_list.size(), 1u);
+        ASSERT_EQ(database->blocked_names.size(), 1u);
+        EXPECT_EQ(std::string(database->blocked_names[0]->second_name.c_str()), "Smith");
         EXPECT_EQ(database->loaded_data_version, CURRENT_DATA_VERSION);
         EXPECT_EQ(database->game_mode, 1);
     }
