@@ -305,8 +305,8 @@ public:
     bool find_playing_history_index(int32_t person_id, int32_t& history_index, bool saved) const;
     bool find_non_playing_history_index(int32_t person_id, int32_t& history_index, bool saved) const;
     // The person's chain in the list file (the working copy when his history
-    // came from a test save), entries dated after the database date left
-    // out; none without a chain.
+    // came from a test save), entries joined after the current game date
+    // left out; none without a chain.
     std::unique_ptr<PLAYING_HISTORY_LIST> read_person_playing_history(const PERSON& person);
     std::unique_ptr<NON_PLAYING_HISTORY_LIST> read_person_non_playing_history(const PERSON& person);
     // The person's entries in history order: the cached list when it is

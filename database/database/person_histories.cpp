@@ -192,9 +192,10 @@ std::unique_ptr<HISTORY_LIST<T>> read_person_history(DATABASE& database, const P
     std::optional<HISTORY_LIST<T>> entries = list->get_list(index, true);
     if (!entries) return nullptr;
     auto history = std::make_unique<HISTORY_LIST<T>>(std::move(*entries));
-    if (!database.database_date.is_unset()) {
-        std::erase_if(*history, [&database](const HISTORY_ENTRY<T>& entry) {
-            return entry && KIND::date_of(*entry.get()) > database.database_date;
+    const cvdate::VH_DATE today = get_current_game_date();
+    if (!today.is_unset()) {
+        std::erase_if(*history, [&today](const HISTORY_ENTRY<T>& entry) {
+            return entry && KIND::date_of(*entry.get()) > today;
         });
     }
     return history;

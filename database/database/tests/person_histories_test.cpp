@@ -29,6 +29,7 @@ std::vector<uint8_t> pair_list(std::initializer_list<std::pair<int32_t, int32_t>
 PLAYING_HISTORY* spell(uint16_t year) {
     PLAYING_HISTORY* entry = PLAYING_HISTORY::create();
     entry->year = year;
+    entry->join_date = cvdate::VH_DATE::from_parts(1, year);
     return entry;
 }
 
@@ -171,6 +172,12 @@ TEST_F(PersonHistoriesTest, HistoriesComeFromTheFileOnceAndStayInTheTable) {
         std::make_unique<HISTORY_ID_PAIR>(HISTORY_ID_PAIR{700000002, slots[1]}));
     DATABASE_TABLE<PLAYING_HISTORY>& table = *database->playing_history_table();
 
+    // An entry joined after the current game date is left in the file.
+    set_current_game_date(cvdate::VH_DATE::from_parts(200, 2004));
+    const auto future = database->read_person_playing_history(*ada);
+    set_current_game_date(cvdate::VH_DATE());
+    ASSERT_TRUE(future);
+    EXPECT_EQ(future->size(), 2u);
     std::vector<PLAYING_HISTORY*>& first = database->get_playing_history(ada);
     EXPECT_EQ(years_of(first), (std::vector<uint16_t>{2003, 2004, 2005}));
     ASSERT_EQ(table.get_count(), 3u);
