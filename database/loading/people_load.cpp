@@ -385,7 +385,10 @@ bool step_finish(DATABASE& database, vhcore::FILE_ITEM& folder, DATABASE_TABLE_B
         for (const vhcore::TYPED_VALUE* value : database.pending_person_changes) {
             if (!value) continue;
             vhcore::RECORD change = value->get_record();
-            apply_database_change(database, change, false, false, false);
+            // Not a consequence, no client change, a missing record is no
+            // failure, counted by default, confirmed.
+            apply_database_change(database, change, false, false, false, true, true, nullptr, nullptr, false, nullptr,
+                                  false);
         }
         if (host().is_old_rule_data_or_main_database()) write_person_change_dump(database);
         database.pending_person_changes.clear();
