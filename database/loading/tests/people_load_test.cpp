@@ -93,7 +93,12 @@ TEST_F(PeopleLoadTest, WrittenPeopleAndHistoriesLoadBackInBothCompressions) {
         database->database_folder = folder;
         for (const auto& [id, original] : {std::pair{600000001, 0}, {600000002, 0}, {600000003, 0}, {600000004, 44}})
             add<BASIC_PERSON>(RECORD_TYPE_PERSON, id, original)->flags = 1;
+        // Named a national-team player by a change file.
+        database->international_player_ids = {-1, 600000001};
         ASSERT_TRUE(load()) << version;
+        EXPECT_TRUE(database->international_player_ids.empty());
+        EXPECT_EQ(person_at<ACTUAL_PLAYER>(*database, 0)->national_team_status & ACTUAL_PLAYER::NATIONAL_TEAM_PLAYER,
+                  ACTUAL_PLAYER::NATIONAL_TEAM_PLAYER);
         EXPECT_EQ(database->loaded_data_version, CURRENT_DATA_VERSION);
 
         const DATABASE_TABLE<PERSON>& persons = *database->person_table();
