@@ -43,10 +43,9 @@ constexpr uint64_t MAX_PERSONS = 10000000;
 // Resolved-status bits the separate person table's pass clears and sets.
 constexpr uint8_t RESOLVED_PERSONS_BIT = 0x04;
 
-// One load at a time: the state lives between the caller's calls.
-struct PEOPLE_LOAD_STATE {
-    uint16_t mode = 0;
-    PEOPLE_LOAD_STEP step = PEOPLE_LOAD_OPEN;
+// One load at a time: what the steps keep between the caller's calls (the
+// mode and the step are the database unit's people-load state).
+struct PEOPLE_LOAD_PROGRESS {
     INPUT_STREAM_REFERENCE stream;
     std::vector<int16_t> carried_ability;
     std::vector<bool> carried_flag;
@@ -56,17 +55,19 @@ struct PEOPLE_LOAD_STATE {
     uint32_t progress_threshold = 0;
 };
 
-PEOPLE_LOAD_STATE& state() {
-    static PEOPLE_LOAD_STATE instance;
+PEOPLE_LOAD_PROGRESS& state() {
+    static PEOPLE_LOAD_PROGRESS instance;
     return instance;
 }
+
+void set_step(int32_t step) { people_load_state().step = step; }
 
 void call(const PROGRESS_FUNCTION& progress) {
     if (progress) progress();
 }
 
 bool step_open(DATABASE& database, vhcore::FILE_ITEM& folder) {
-    PEOPLE_LOAD_STATE& load = state();
+    PEOPLE_LOAD_PROGRESS& load = state();
     get_database_preferences_folder(&folder, database.database_preferences_folder);
     // Those replaced before this load survive the pruning at its end.
     for (PERSON* replaced : database.replaced_persons)
@@ -89,12 +90,12 @@ bool step_open(DATABASE& database, vhcore::FILE_ITEM& folder) {
                                            ? vhcompression::make_zip_uncompression_stream(file)
                                            : vhcompression::make_zstd_uncompression_stream(file);
     load.stream = INPUT_STREAM_REFERENCE(new vhcore::BUFFERED_INPUT_STREAM(raw, PEOPLE_BUFFER_SIZE));
-    load.step = PEOPLE_LOAD_COUNT;
+    set_step(PEOPLE_LOAD_COUNT);
     return true;
 }
 
 bool step_count(DATABASE& database, DATABASE_TABLE_BASE& target, uint8_t& busy) {
-    PEOPLE_LOAD_STATE& load = state();
+    PEOPLE_LOAD_PROGRESS& load = state();
     busy = 0;
     target.state = 0;
     std::sort(database.international_player_ids.begin(), database.international_player_ids.end());
@@ -132,7 +133,7 @@ bool step_count(DATABASE& database, DATABASE_TABLE_BASE& target, uint8_t& busy) 
         target.set_record_at(nullptr, static_cast<int32_t>(index), true);
     }
     load.persons_read = 0;
-    load.step = PEOPLE_LOAD_PERSONS;
+    set_step(PEOPLE_LOAD_PERSONS);
     return true;
 }
 
@@ -154,7 +155,7 @@ namespace {
 
 bool step_persons(DATABASE& database, DATABASE_TABLE_BASE& target, bool drop_unselected, uint8_t& busy,
                   const PROGRESS_FUNCTION& progress) {
-    PEOPLE_LOAD_STATE& load = state();
+    PEOPLE_LOAD_PROGRESS& load = state();
     busy = 0;
     vhcore::INPUT_STREAM& stream = *load.stream;
     const bool log_pictures = is_person_pictures_log_enabled();
@@ -210,7 +211,7 @@ bool step_persons(DATABASE& database, DATABASE_TABLE_BASE& target, bool drop_uns
     target.state = database.get_load_resolve_flags();
     target.set_populated(true);
     database.basic_person_mode = 0;
-    load.step = PEOPLE_LOAD_HISTORIES;
+    set_step(PEOPLE_LOAD_HISTORIES);
     return true;
 }
 
@@ -265,7 +266,7 @@ bool step_histories(DATABASE& database) {
     if (!read_history_entries(database, *playing, RECORD_TYPE_PLAYING_HISTORY)) return false;
     if (!read_history_entries(database, *staff, RECORD_TYPE_NON_PLAYING_HISTORY)) return false;
     state().stream.reset();
-    state().step = PEOPLE_LOAD_FINISH;
+    set_step(PEOPLE_LOAD_FINISH);
     return true;
 }
 
@@ -336,10 +337,10 @@ void read_person_name_file(DATABASE& database, vhcore::FILE_ITEM& folder) {
 
 bool step_finish(DATABASE& database, vhcore::FILE_ITEM& folder, DATABASE_TABLE_BASE& target, bool drop_unselected,
                  uint8_t& busy, bool apply_change_files, const PROGRESS_FUNCTION& progress) {
-    PEOPLE_LOAD_STATE& load = state();
+    PEOPLE_LOAD_PROGRESS& load = state();
     DATABASE_TABLE<PERSON>* persons = database.person_table();
     const bool own_table = &target == persons;
-    const bool required_records = (load.mode & PEOPLE_LOAD_REQUIRED_RECORDS) != 0;
+    const bool required_records = (people_load_state().options & PEOPLE_LOAD_REQUIRED_RECORDS) != 0;
     if (own_table) {
         target.set_populated(true);
         database.resolve_all_references(RESOLVE_PEOPLE_PASS);
@@ -409,8 +410,9 @@ bool step_finish(DATABASE& database, vhcore::FILE_ITEM& folder, DATABASE_TABLE_B
     database.build_nation_club_lists();
     database.reserve_person_slots();
     database.loaded_data_version = CURRENT_DATA_VERSION;
-    load = PEOPLE_LOAD_STATE{};
-    load.step = PEOPLE_LOAD_FINISHED;
+    load = PEOPLE_LOAD_PROGRESS{};
+    people_load_state().options = 0;
+    set_step(PEOPLE_LOAD_FINISHED);
     return true;
 }
 
@@ -432,19 +434,17 @@ bool write_history_table(const DATABASE_TABLE_BASE* table, vhcore::OUTPUT_STREAM
 }  // namespace
 
 void start_people_load(uint16_t mode) {
-    state() = PEOPLE_LOAD_STATE{};
-    state().mode = mode;
+    state() = PEOPLE_LOAD_PROGRESS{};
+    set_people_load_options(mode);
 }
 
-bool is_people_load_finished() { return state().step == PEOPLE_LOAD_FINISHED; }
-
-PEOPLE_LOAD_STEP get_people_load_step() { return state().step; }
+int32_t get_people_load_step() { return people_load_state().step; }
 
 bool load_people_database(DATABASE& database, vhcore::FILE_ITEM& folder, bool drop_unselected, uint8_t& busy,
                           bool apply_change_files, const PROGRESS_FUNCTION& progress, DATABASE_TABLE_BASE* target) {
     DATABASE_TABLE_BASE* table = target ? target : database.person_table();
     if (!table) return false;
-    switch (state().step) {
+    switch (people_load_state().step) {
         case PEOPLE_LOAD_OPEN: return step_open(database, folder);
         case PEOPLE_LOAD_COUNT: return step_count(database, *table, busy);
         case PEOPLE_LOAD_PERSONS: return step_persons(database, *table, drop_unselected, busy, progress);
@@ -452,8 +452,8 @@ bool load_people_database(DATABASE& database, vhcore::FILE_ITEM& folder, bool dr
         case PEOPLE_LOAD_FINISH:
             return step_finish(database, folder, *table, drop_unselected, busy, apply_change_files, progress);
         case PEOPLE_LOAD_FINISHED: return true;
+        default: return false;
     }
-    return false;
 }
 
 bool run_people_load(DATABASE& database, vhcore::FILE_ITEM& folder, const PROGRESS_FUNCTION& progress) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "database/database/database.h"
+#include "database/database/database_unit.h"
 #include "database/loading/language_switch.h"
 #include "generic/files/file_item.h"
 
@@ -24,19 +25,18 @@ namespace db {
 // replay, the name file, the change files and the derived name ranges.
 inline constexpr uint16_t PEOPLE_LOAD_REQUIRED_RECORDS = 128;
 
-enum PEOPLE_LOAD_STEP : uint32_t {
-    PEOPLE_LOAD_OPEN = 0,
-    PEOPLE_LOAD_COUNT,
-    PEOPLE_LOAD_PERSONS,
-    PEOPLE_LOAD_HISTORIES,
-    PEOPLE_LOAD_FINISH,
-    PEOPLE_LOAD_FINISHED
-};
+// The steps, kept in the database unit's people-load state (finished:
+// PEOPLE_LOAD_FINISHED).
+inline constexpr int32_t PEOPLE_LOAD_OPEN = 0;
+inline constexpr int32_t PEOPLE_LOAD_COUNT = 1;
+inline constexpr int32_t PEOPLE_LOAD_PERSONS = 2;
+inline constexpr int32_t PEOPLE_LOAD_HISTORIES = 3;
+inline constexpr int32_t PEOPLE_LOAD_FINISH = 4;
 
-// Puts the machine at its first step (one load at a time per program).
+// Puts the machine at its first step with the mode (one load at a time per
+// program); is_people_load_finished (database unit) tells when it is done.
 void start_people_load(uint16_t mode);
-bool is_people_load_finished();
-PEOPLE_LOAD_STEP get_people_load_step();
+int32_t get_people_load_step();
 
 // Runs the current step; in the person step as many persons as fit before
 // the next progress call (every thirtieth of M). True: call again until

@@ -10,11 +10,6 @@
 
 namespace db {
 
-// Flags without the enabled bit (0 would take the parent's): off until the
-// log settings turn it on.
-vhcore::LOG_CHANNEL_DEFINITION person_pictures_log_channel("person pictures", vhcore::LOG_DISPLAY | vhcore::LOG_STORE_TEXT, vhcore::LOG_LEVEL_DEBUG,
-                                                           &vhcore::root_log_channel);
-
 namespace {
 
 using vhcore::STRING;

@@ -1,13 +1,12 @@
 #pragma once
 // The person pictures log: which picture each person gets, one line per
-// person on the "person pictures" channel (off unless the log settings turn
-// it on), and a second line for a person on loan at another club.
+// person on the database unit's "person pictures" channel (off unless the
+// log settings turn it on), and a second line for a person on loan at
+// another club.
 #include "database/database/database.h"
-#include "generic/logging/log_manager.h"
+#include "database/database/database_unit.h"
 
 namespace db {
-
-extern vhcore::LOG_CHANNEL_DEFINITION person_pictures_log_channel;
 
 // Whether the channel and each named parent are enabled.
 bool is_person_pictures_log_enabled();

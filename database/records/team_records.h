@@ -45,6 +45,8 @@ struct TEAM_CONTAINER_IN_GAME_DATA {
 
     std::vector<TRANSFER_INFO*> infos;
     std::vector<TEAM_KIT_FOR_YEAR*> kits;  // owned
+    // The name the running game shows ('TCnn'); empty: the record's own.
+    vhcore::STRING in_game_name;
 };
 
 // The common part of clubs and nations: their teams, the first one first.
@@ -75,7 +77,10 @@ public:
 
     std::vector<TEAM_BASE*> teams;  // not owned: the team table owns them
     std::unique_ptr<TEAM_CONTAINER_IN_GAME_DATA> in_game_data;  // none until the game needs it
-    uint8_t grammar_form = 0;
+    vhcore::STRING long_name;   // 'TCns'
+    vhcore::STRING short_name;  // 'TCsn'
+    uint8_t grammar_form = 0;   // 'TClg'
+    uint8_t short_name_grammar_form = 0;  // 'TCsg'
 };
 
 // What a club keeps beyond its record: the attendance figure and the two
@@ -89,6 +94,8 @@ struct CLUB_DATA {
 // The part of a club that only a running game fills.
 struct CLUB_IN_GAME_DATA {
     int32_t second_attendance_figure = 0;
+    vhcore::STRING three_letter_name;  // 'Cl3n'
+    vhcore::STRING six_letter_name;    // 'TC6n'
 };
 
 // A competition a club plays in below its league, at a level (pool
@@ -146,6 +153,8 @@ public:
     std::vector<CLUB_LINK*> links;  // not owned: the database's club-link list owns them
     std::vector<CLUB_REGIONAL_DIVISION*> regional_divisions;  // owned (pool)
     uint8_t flags = 0;
+    // Its players stay with it when the extracted data is cut down.
+    bool retain_players = false;
 };
 
 // The club that stands for the body behind a nation's leagues, or behind
@@ -200,6 +209,9 @@ public:
     }
 
     static constexpr uint32_t FLAG_OWN_LEAGUE_BODY = 0x80;
+    static constexpr uint32_t FLAG_RETAIN_PLAYERS = 0x01;
+    static constexpr uint32_t FLAG_FAKE_NATIONAL_TEAM = 0x02;
+    static constexpr uint32_t FLAG_PLAYER_PICTURES_DISABLED = 0x40;
 
     DATABASE_RECORD* region = nullptr;     // 'Nrgi'
     DATABASE_RECORD* continent = nullptr;  // 'Ncni'
@@ -220,8 +232,14 @@ public:
     std::array<int32_t, 2> cached_name_weights{-1, -1};
     std::vector<CLUB*> leading_clubs;  // by reputation, not owned
     std::vector<NATION_ENTRY> entries;
+    vhcore::STRING three_letter_name;  // 'N3ln'
+    // Reputations that competitions have in this nation instead of their own.
+    std::vector<std::pair<COMP*, int32_t>> comp_reputation_overrides;
     int32_t selected_player_count = 0;
 };
+
+// What only a running game gives a team.
+struct TEAM_IN_GAME_DATA {};
 
 // Flag byte bit 2: active in the game (or flagged so).
 class TEAM_BASE : public RECORD_CLASS<TEAM_BASE, DATABASE_RECORD> {
@@ -232,6 +250,9 @@ public:
 
     bool is_active_in_game_or_flagged() const override { return (flags & ACTIVE_FLAG) != 0; }
     bool is_national() const { return container_kind != 0; }
+    void create_in_game_data() override {
+        if (!in_game_data) in_game_data = std::make_unique<TEAM_IN_GAME_DATA>();
+    }
     // The team's in-game data (none yet in the scaffold); with no team a
     // scratch object is read and dropped.
     static bool read_in_game_data(TEAM_BASE* team, vhcore::INPUT_STREAM& stream, bool flag);
@@ -260,6 +281,7 @@ public:
     COMP* division = nullptr;             // 'Tdvi'
     COMP* last_division = nullptr;        // 'Tldi'
     COMP* other_division = nullptr;       // 'Todo'
+    std::unique_ptr<TEAM_IN_GAME_DATA> in_game_data;
     int16_t reputation = 0;               // 'Trep'
     uint8_t flags = 0;
     uint8_t team_type = 0;                // 'Ttyp'
@@ -267,6 +289,7 @@ public:
     uint8_t container_kind = 0;
     int8_t name_grammar_form = -1;  // -1: the long name has no form of its own
     uint8_t short_name_grammar_form = 0;
+    uint8_t other_division_last_position = 0;  // 'Tolp'
 };
 
 class TEAM final : public RECORD_CLASS<TEAM, TEAM_BASE> {
