@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "database/records/record_classes.h"
 #include "generic/core/singleton.h"
 #include "generic/object/persistent_class.h"
+#include "generic/object/random_number_generator.h"
 #include "generic/object/property_record.h"
 
 namespace db {
@@ -54,6 +56,26 @@ inline constexpr std::array<vhcore::FOUR_CHAR_CODE, 41> DATABASE_HELPER_CODES = 
     vhcore::make_four_char_code("esps"), vhcore::make_four_char_code("eptg"), vhcore::make_four_char_code("estn"), vhcore::make_four_char_code("esta"),
     vhcore::make_four_char_code("etpl"), vhcore::make_four_char_code("etea"), vhcore::make_four_char_code("etmb"), vhcore::make_four_char_code("etmc"),
     vhcore::make_four_char_code("evph"),
+};
+
+// The database's lists of history index pairs, by kind and source.
+enum HISTORY_PAIR_LIST : uint8_t {
+    PLAYING_HISTORY_PAIRS = 0,       // "pl_hist_index" ".dat"
+    NON_PLAYING_HISTORY_PAIRS,       // "non_pl_hist_index" ".dat"
+    SAVED_PLAYING_HISTORY_PAIRS,     // a test save's
+    SAVED_NON_PLAYING_HISTORY_PAIRS  // a test save's
+};
+
+// What a common name is chosen from, and the answer: the name (none) and
+// its kind (1 a common name, 2 the first name, 3 the second name).
+struct PERSON_DESCRIPTION {
+    NATION* nation = nullptr;
+    NATION* second_nation = nullptr;
+    const DATABASE_RECORD* birth_local_region = nullptr;
+    PERSON_NAME* first_name = nullptr;
+    PERSON_NAME* second_name = nullptr;
+    PERSON_NAME* common_name = nullptr;
+    uint8_t common_name_kind = 1;
 };
 
 // A rule of the person-name formatting: a name of the kind that ends with
@@ -270,6 +292,87 @@ public:
     void defer_change(vhcore::FOUR_CHAR_CODE property, const vhcore::TYPED_VALUE& new_value);
     void defer_edt_line(const vhcore::STRING& line);
 
+    // ---- person histories (person_histories.cpp)
+    //
+    // A person's entries live in the history list files until asked for;
+    // then they are copied into the history table and stay there. Main
+    // thread only.
+
+    DATABASE_TABLE<PLAYING_HISTORY>* playing_history_table() const {
+        return typed_table<PLAYING_HISTORY>(RECORD_TYPE_PLAYING_HISTORY);
+    }
+    DATABASE_TABLE<NON_PLAYING_HISTORY>* non_playing_history_table() const {
+        return typed_table<NON_PLAYING_HISTORY>(RECORD_TYPE_NON_PLAYING_HISTORY);
+    }
+    // Empties the index-file pair list of the kind and reads "pl_hist_index"
+    // (or "non_pl_hist_index") ".dat" of the folder into it; false when the
+    // file does not open or its count cannot be read.
+    bool read_playing_history_index_file(vhcore::FILE_ITEM* folder, bool apply);
+    bool read_non_playing_history_index_file(vhcore::FILE_ITEM* folder, bool apply);
+    // The history index of a person from the pair lists (the saved ones when
+    // `saved`): the first pair's; for the non-playing index file the
+    // smallest. False (out untouched) without a pair.
+    bool find_playing_history_index(int32_t person_id, int32_t& history_index, bool saved) const;
+    bool find_non_playing_history_index(int32_t person_id, int32_t& history_index, bool saved) const;
+    // The person's chain in the list file (the working copy when his history
+    // came from a test save), entries joined after the current game date
+    // left out; none without a chain.
+    std::unique_ptr<PLAYING_HISTORY_LIST> read_person_playing_history(const PERSON& person);
+    std::unique_ptr<NON_PLAYING_HISTORY_LIST> read_person_non_playing_history(const PERSON& person);
+    // The person's entries in history order: the cached list when it is
+    // his, else the table's, else a copy of the file's put in the table.
+    std::vector<PLAYING_HISTORY*>& get_playing_history(PERSON* person);
+    std::vector<NON_PLAYING_HISTORY*>& get_non_playing_history(PERSON* person);
+    PLAYING_HISTORY* add_playing_history(PERSON* person);
+    NON_PLAYING_HISTORY* add_non_playing_history(PERSON* person);
+    // Position -1 removes every entry of the person; false for a position
+    // outside the list.
+    bool remove_playing_history(PERSON* person, int32_t position);
+    bool remove_non_playing_history(PERSON* person, int32_t position);
+
+    // ---- random person names (person_names.cpp)
+    //
+    // Draws use the given generator, else the calling thread's; a draw r
+    // scaled to n values is r * n >> 32.
+
+    // A reserved first name (flag 4) of the nation, else of its region,
+    // weighted by how common it is; none when neither has four names of
+    // weight 11. No nation: one with a continent is drawn (none when none
+    // is found).
+    PERSON_NAME* pick_first_name(NATION* nation, int32_t unused, vhcore::RANDOM_NUMBER_GENERATOR* random);
+    // A name of the kind (0 first, 1 second, 2 common) for the nation,
+    // local region and ethnicity (-1 any); flags bit 0: region mode. Nations
+    // with few names borrow from related nations; `depth` is 0 from callers.
+    PERSON_NAME* pick_person_name(NATION* nation, const DATABASE_RECORD* local_region, int8_t ethnicity, int32_t kind,
+                                  uint32_t flags, vhcore::RANDOM_NUMBER_GENERATOR* random, int32_t depth = 0);
+    // A first and a second name that are not a blocked pair; a given second
+    // name is kept for the first hundred rounds. False when either is
+    // missing (or no unblocked pair was found).
+    bool pick_name_pair(PERSON_NAME*& first, PERSON_NAME*& second, NATION* nation,
+                        const DATABASE_RECORD* second_local_region, int8_t ethnicity, uint32_t flags,
+                        bool reserved_first_names, vhcore::RANDOM_NUMBER_GENERATOR* random,
+                        NATION* second_nation = nullptr, PERSON_NAME* given_second = nullptr,
+                        const DATABASE_RECORD* first_local_region = nullptr);
+    // The nation whose names a person of the nation receives; `mixed` tells
+    // whether the person is of mixed descent.
+    NATION* choose_name_nation(NATION* nation, bool& mixed, vhcore::RANDOM_NUMBER_GENERATOR* random);
+    // A blocked pair matches: first text only, both texts, or second only
+    // (ignoring case); a missing name matches nothing.
+    bool is_blocked_name_pair(const PERSON_NAME* first, const PERSON_NAME* second) const;
+    // A common-name link without a name entry names the entry.
+    bool is_unassigned_common_name(const PERSON_NAME* entry) const;
+    // Whether the person gets a common name and which: linked to one of his
+    // names, free-standing of his nation, his first or second name, or (two
+    // nations) "second first" composed. The given entry is never the answer;
+    // with `any_nation` linked names of any nation are taken.
+    void generate_common_name(PERSON_DESCRIPTION& person, vhcore::RANDOM_NUMBER_GENERATOR* random,
+                              const PERSON_NAME* given, bool any_nation);
+    // The same for a person, whose common name and kind it sets.
+    PERSON_NAME* give_generated_common_name(PERSON& person, vhcore::RANDOM_NUMBER_GENERATOR* random,
+                                            const PERSON_NAME* given);
+    // Rounds of pick_name_pair before it gives up.
+    static constexpr int PAIR_ROUND_LIMIT = 1000;
+
     // ---- removed records (removed_records.cpp)
 
     // The removed record of the id with the name (made when missing).
@@ -326,8 +429,19 @@ public:
     std::vector<DATABASE_RECORD*>* created_record_list = nullptr;
     std::array<std::vector<DATABASE_RECORD*>, 2> spare_record_lists;
     // The history index pairs of the index files and of a test save, per
-    // history kind.
+    // history kind (HISTORY_PAIR_LIST), each ascending by person id.
     std::array<HISTORY_ID_MAP, 4> history_index_pairs;
+    // The database's own history lists ("pl_hist", "non_pl_hist" ".dat" in
+    // the database folder, read only) and the working lists (".cmt" in the
+    // temporary folder).
+    std::unique_ptr<PLAYING_HISTORY_FILE_LLIST> playing_history_file;
+    std::unique_ptr<NON_PLAYING_HISTORY_FILE_LLIST> non_playing_history_file;
+    std::unique_ptr<HISTORY_WORKING_LISTS<PLAYING_HISTORY>> playing_history_working_copy;
+    std::unique_ptr<HISTORY_WORKING_LISTS<NON_PLAYING_HISTORY>> non_playing_history_working_copy;
+    // Persons whose entries were all removed: they are not read from the
+    // file again (unique ids).
+    std::set<int32_t> emptied_playing_history_persons;
+    std::set<int32_t> emptied_non_playing_history_persons;
     STADIUM* scratch_stadium = nullptr;  // pooled
     HISTORY_CACHE<PLAYING_HISTORY> playing_history_cache;
     HISTORY_CACHE<NON_PLAYING_HISTORY> non_playing_history_cache;
@@ -367,6 +481,15 @@ public:
     bool load_language_archives = false;
 
 private:
+    NATION* draw_nation_with_continent() const;
+    bool is_name_language_barred(const PERSON_NAME& name) const;
+    bool passes_name_checks(PERSON_NAME& name, const NATION* nation, int32_t kind) const;
+    int64_t name_range_weight(int32_t start, int32_t count, int32_t kind) const;
+    int64_t nation_name_weight(NATION& nation, int32_t kind) const;
+    int64_t region_name_weight(REGION& region, int32_t kind) const;
+    bool is_special_local_region(const DATABASE_RECORD* record) const;
+    const DATABASE_RECORD* name_local_region(const PERSON_NAME& name) const;
+
     void clear_slot(int32_t slot);
     void clear_tables(std::initializer_list<int32_t> slots);
     void release_lists();
@@ -380,6 +503,21 @@ private:
 // them). Persons are basic persons while the database's basic_person_mode
 // is set; a draft transfer lowers a start year above 2022 to 2022.
 DATABASE_RECORD* create_record(int32_t type, uint8_t kind);
+
+// A history index list ({u32 count, count x {i32 person id, i32 index}},
+// ascending ids) into `target`. With `apply` each index goes to its person
+// (an index from a test save is never overwritten by an index file's; of a
+// person's non-playing pairs the lowest wins); pairs are kept in the target
+// when they come from a save or are not applied, and for retired persons
+// with the retired history flag. False only when the count cannot be read.
+bool read_playing_history_index_list(DATABASE& database, vhcore::INPUT_STREAM& stream, HISTORY_ID_MAP& target,
+                                     bool apply, bool from_save);
+bool read_non_playing_history_index_list(DATABASE& database, vhcore::INPUT_STREAM& stream, HISTORY_ID_MAP& target,
+                                         bool apply, bool from_save);
+
+// A text of at most one character, or one with ".": tested once, the answer
+// kept in the name's flags (1 yes, 2 no).
+bool is_abbreviated_name(PERSON_NAME& name);
 
 // The fixture name with that id, under the fixture-name lock; null for -1.
 FIXTURE_NAME* find_fixture_name_by_id(int32_t unique_id);

@@ -40,7 +40,8 @@ PEOPLE_LOAD_STATE& people_load_state();
 void set_people_load_options(uint16_t options);
 bool is_people_load_finished();
 
-// Registered with the others; nothing writes to it.
+// Registered with the others; nothing writes to the first yet, the person
+// pictures log (database/loading) to the second.
 extern vhcore::LOG_CHANNEL_DEFINITION recommended_rule_groups_log_channel;
 extern vhcore::LOG_CHANNEL_DEFINITION person_pictures_log_channel;
 

@@ -2,8 +2,8 @@
 // The project's own fictional sample world: a deterministic, seeded
 // generator that fills a database's tables and writes them with the
 // loaders' own writers as an installed database folder (extracted data,
-// basic and full people files, language file, empty history lists, change
-// files, change archives and the folder's description).
+// basic and full people files, language file, history lists with their
+// index files, change files, change archives and the folder's description).
 //
 // Ids lie in 600,000,000-899,999,999: each record type has its own run of
 // 4,000,000 ids. One seed gives the same bytes on every run.
@@ -61,7 +61,8 @@ int32_t first_unique_id(int32_t record_type);
 void build_world(DATABASE& database, const WORLD_OPTIONS& options);
 // Writes the built world into the folder (made when missing), named after
 // it: "<name>.xml", "server_db.dat", "basic_people_db.dat", "people_db.dat",
-// "lang_db_8.dat", the history lists and, when asked, a ".edt", a ".lnc" and
+// "lang_db_8.dat", the history lists with their index files, the test archive
+// "sample_test.sav" (from data version 3036) and, when asked, a ".edt", a ".lnc" and
 // the ".dbc" archives (version 6, version 5 and a language archive).
 bool write_world(DATABASE& database, vhcore::FILE_ITEM& folder, const WORLD_OPTIONS& options);
 // The text of the world's change file with the extension (".edt", ".lnc"

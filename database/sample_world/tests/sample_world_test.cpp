@@ -10,8 +10,12 @@
 #include "database/loading/default_database.h"
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
+#include "database/loading/people_load.h"
+#include "database/loading/test_save.h"
+#include "database/records/person_records.h"
 #include "database/records/record_classes.h"
 #include "database/sample_world/sample_world.h"
+#include "generic/files/archive_item.h"
 #include "generic/files/file_manager.h"
 #include "generic/files/tests/temp_tree.h"
 #include "generic/translation/number_formatters.h"
@@ -67,9 +71,12 @@ TEST_F(SampleWorldTest, TheEmptyWorldLoads) {
     options.with_change_data = false;
     vhcore::FILE_ITEM_REFERENCE folder = write("empty", options);
     for (const char* file : {"server_db.dat", "basic_people_db.dat", "people_db.dat", "lang_db_8.dat", "empty.xml",
-                             "pl_hist_ls.dat", "non_pl_hist_ls.dat"})
+                             "pl_hist_id.dat", "pl_hist_dt.dat", "pl_hist_index.dat", "non_pl_hist_id.dat",
+                             "non_pl_hist_dt.dat", "non_pl_hist_index.dat"})
         EXPECT_TRUE(tree.exists("db/empty/" + std::string(file))) << file;
     ASSERT_TRUE(load_extractor_database(*database, *folder, true));
+    EXPECT_EQ(records(RECORD_TYPE_PERSON), 0u);
+    EXPECT_TRUE(run_people_load(*database, *folder));
     EXPECT_EQ(records(RECORD_TYPE_PERSON), 0u);
     // Only the league body the fix-ups make.
     EXPECT_EQ(records(RECORD_TYPE_CLUB), 1u);
@@ -105,6 +112,69 @@ TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
     ASSERT_NE(city->alternative_name_list(), nullptr);
     ASSERT_EQ(city->alternative_name_list()->size(), 1u);
     EXPECT_EQ(std::string((*city->alternative_name_list())[0]->name.c_str()), "Town 0");
+
+    // The people file replaces the basic persons; the last, left out of it,
+    // becomes a name-only person with its ids.
+    const DATABASE_RECORD* last_basic = database->person_table()->get_record(static_cast<int32_t>(scale.persons - 1));
+    ASSERT_NE(last_basic, nullptr);
+    const int32_t last_id = last_basic->unique_id;
+    ASSERT_TRUE(run_people_load(*database, *folder));
+    EXPECT_EQ(records(RECORD_TYPE_PERSON), scale.persons);
+    size_t players = 0;
+    size_t staff = 0;
+    size_t with_history = 0;
+    const DATABASE_TABLE<PERSON>& persons = *database->person_table();
+    for (int32_t index = 0; index + 1 < static_cast<int32_t>(scale.persons); ++index) {
+        PERSON* person = persons.get_typed_record(index);
+        ASSERT_NE(person, nullptr);
+        players += dynamic_cast<ACTUAL_PLAYER*>(person) != nullptr;
+        staff += dynamic_cast<ACTUAL_NON_PLAYER*>(person) != nullptr;
+        // Every third person has a history: in the people file or in the lists.
+        const size_t entries = database->get_playing_history(person).size() +
+                               database->get_non_playing_history(person).size();
+        EXPECT_EQ(entries > 0, index % 3 == 0) << index;
+        with_history += entries > 0;
+    }
+    EXPECT_EQ(players + staff, scale.persons - 1);
+    EXPECT_GT(players, 0u);
+    EXPECT_GT(staff, 0u);
+    EXPECT_GT(with_history, 0u);
+    const auto* retired = dynamic_cast<RETIRED_PERSON_NAME_STRINGS*>(
+        persons.get_typed_record(static_cast<int32_t>(scale.persons - 1)));
+    ASSERT_NE(retired, nullptr);
+    EXPECT_EQ(retired->unique_id, last_id);
+}
+
+TEST_F(SampleWorldTest, TheTestArchiveLoadsAsATestSave) {
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    options.with_change_data = false;
+    vhcore::FILE_ITEM_REFERENCE folder = write("sample", options);
+    tree.make_folder("tmp");
+    files->set_special_item(vhcore::SYMBOL::intern("temporary_application"), tree.item("tmp/"));
+    const vhapplication::ARCHIVE_ITEM_REFERENCE archive =
+        vhapplication::ARCHIVE_ITEM::open_archive_child(folder.get(), vhcore::STRING("sample_test"),
+                                                        vhcore::SYMBOL::intern(".sav"));
+    ASSERT_TRUE(archive);
+    uint16_t counter = 30;
+    ASSERT_TRUE(load_game_db(*database, *archive, true, true, &counter, {}));
+    ASSERT_TRUE(load_game_db(*database, *archive, true, false, nullptr, {}));
+    EXPECT_EQ(counter, 41);
+    const WORLD_SCALE scale = small_world();
+    EXPECT_EQ(records(RECORD_TYPE_PERSON), scale.persons);
+    EXPECT_EQ(records(RECORD_TYPE_NATION), scale.nations);
+    EXPECT_EQ(records(RECORD_TYPE_CLUB), scale.clubs);
+    EXPECT_EQ(database->get_actual_player_table()->get_count(), scale.players);
+    EXPECT_EQ(database->person_name_lists[1].entries.size(), scale.names_per_kind);
+    // The save's histories fill the working lists in the slots its pairs name.
+    const HISTORY_ID_MAP& saved = database->history_index_pairs[SAVED_PLAYING_HISTORY_PAIRS];
+    ASSERT_FALSE(saved.empty());
+    for (const auto& pair : saved) {
+        const auto entries = database->playing_history_working_copy->list->get_list(pair->history_index, true);
+        ASSERT_TRUE(entries) << pair->history_index;
+        EXPECT_FALSE(entries->empty());
+    }
+    EXPECT_FALSE(database->history_index_pairs[SAVED_NON_PLAYING_HISTORY_PAIRS].empty());
 }
 
 // The road of the change files: an ordinary load applies the generated
@@ -144,7 +214,8 @@ TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
     write("first", options);
     write("second", options);
     for (const char* file : {"server_db.dat", "basic_people_db.dat", "sample_changes.dbc", "sample_changes_v5.dbc",
-                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat"}) {
+                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat", "pl_hist_dt.dat", "sample_test.sav",
+                             "non_pl_hist_index.dat"}) {
         const std::string first = tree.read("db/first/" + std::string(file));
         EXPECT_FALSE(first.empty()) << file;
         EXPECT_EQ(first, tree.read("db/second/" + std::string(file))) << file;
@@ -160,6 +231,7 @@ TEST_F(SampleWorldTest, TheFullWorldLoads) {
     options.with_change_data = false;
     vhcore::FILE_ITEM_REFERENCE folder = write("full", options);
     ASSERT_TRUE(load_extractor_database(*database, *folder, false));
+    ASSERT_TRUE(run_people_load(*database, *folder));
     EXPECT_GE(records(RECORD_TYPE_PERSON), 165000u);
     EXPECT_GE(records(RECORD_TYPE_CLUB), 5000u);
     EXPECT_GE(records(RECORD_TYPE_NATION), 200u);
