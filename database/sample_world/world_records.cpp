@@ -63,7 +63,7 @@ void make_comp(WORLD& world, DATABASE_RECORD& record, uint32_t index) {
 
 // Every club's first team, then every nation's national team.
 void make_team(WORLD& world, DATABASE_RECORD& record, uint32_t index) {
-    TEAM_BASE& team = as<TEAM_BASE>(record);
+    TEAM& team = as<TEAM>(record);
     TEAM_CONTAINER* container = nullptr;
     if (index < world.clubs.size()) {
         container = world.clubs[index];
@@ -108,7 +108,7 @@ constexpr TABLE_PLAN PLAN[] = {
     {RECORD_TYPE_STADIUM, 0, &stadiums, &make_stadium},
     {RECORD_TYPE_CLUB, 0, &clubs, &make_club},
     {RECORD_TYPE_COMP, 0, &comps, &make_comp},
-    {RECORD_TYPE_TEAM, 0, &teams, &make_team},
+    {RECORD_TYPE_TEAM, TEAM::spec.class_byte, &teams, &make_team},
     {RECORD_TYPE_AWARD, 0, &small_tables, &make_plain},
     {RECORD_TYPE_MEDIA_SOURCE, 0, &small_tables, &make_plain},
     {RECORD_TYPE_DERBY, 0, &small_tables, &make_plain},

@@ -14,7 +14,9 @@
 #include "database/match_shared/tactical_styles.h"
 #include "database/records/database.h"
 #include "database/records/record_classes.h"
+#include "database/records/team_records.h"
 #include "database/services/match_translatables.h"
+#include "database/services/transfer_infos.h"
 
 namespace db {
 
@@ -40,6 +42,9 @@ void register_database_types() {
     // side answers from detached values.
     if (!vhmatchshared::get_match_database_helper()) vhmatchshared::install_match_hooks({}, nullptr);
     register_record_classes();
+    // Clubs and nations stream their transfer infos through the infos' own
+    // forms.
+    install_transfer_info_streams({read_info_list, write_info_list});
     // Every database helper class (family 'dbhl') a database sets up, as a
     // headless stand-in until a higher layer registers its own.
     register_database_helper_stand_ins();
@@ -56,6 +61,7 @@ void unregister_database_types() {
     // The match side's plain translatable helper comes back on its next use.
     vhmatch::install_translatable_helper(nullptr);
     clear_record_class_registry();
+    install_transfer_info_streams({});
     // Deletes the match database helper with the other match singletons.
     vhmatch::release_match_singletons();
 }
