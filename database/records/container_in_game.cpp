@@ -74,7 +74,10 @@ bool read_kits(vhcore::INPUT_STREAM& stream, TEAM_CONTAINER_IN_GAME_DATA& data) 
     for (uint8_t n = 0; n < count; ++n) {
         TEAM_KIT_FOR_YEAR kit;
         const bool good = read_kit(stream, kit);
-        if (kit.kit.foreground == NO_COLOUR && kit.kit.background == NO_COLOUR && kit.kit.outline == NO_COLOUR)
+        // Colours read back opaque: an entry stored without colours has its
+        // first three words zero.
+        constexpr uint32_t RGB = 0x00FFFFFF;
+        if ((kit.kit.foreground & RGB) == 0 && (kit.kit.background & RGB) == 0 && (kit.kit.outline & RGB) == 0)
             continue;
         if (good) data.add_kit_copy(kit);
         else if (data.kits.empty()) fall_back.push_back(kit);

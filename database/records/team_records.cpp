@@ -299,7 +299,9 @@ bool TEAM_CONTAINER::resolve_record_references(DATABASE_BASE& database, bool, ui
                 if (!team) continue;
                 // A team read without a container takes this one; its own
                 // resolve step turns the index into the record.
-                if (team->container.holds_position() && team->container.get_position() == -1) {
+                const bool no_container = team->container.holds_position() ? team->container.get_position() == -1
+                                                                            : team->container.get() == nullptr;
+                if (no_container) {
                     team->container = PACKED_REFERENCE_FIELD<TEAM_CONTAINER>::stored_position(table_index);
                     team->container_kind = container_kind;
                 }
