@@ -276,6 +276,12 @@ void write_seeds(const std::string& folder) {
     group.areas.resize(2);
     team.players[0]->shot_zones.push_back(group);
     team.players[1]->person_index = 600000900;
+    auto* talk = new TEAM_TALK_CONTEXTS();
+    talk->version = 7;
+    talk->talk_time = 2'700'000;
+    talk->groups[1] = {4, 5};
+    talk->entries.push_back(new PLAYER_TEAM_TALK_ENTRY());
+    team.team_talks.push_back(talk);
     for (const uint8_t version : {39, 37, 20, 12}) {
         BYTE_OUTPUT_STREAM out;
         if (!write_team_stats(team, out, version)) std::fprintf(stderr, "team seed %d not written\n", version);

@@ -281,4 +281,26 @@ STRING get_positions_name(const FORMATION_LAYOUT& codes) {
     return text_of(450847);
 }
 
+namespace {
+
+void register_layout_formatter(vhtranslation::TRANSLATION_MANAGER& manager) {
+    manager.register_formatter(vhtranslation::FORMATTER_REFERENCE(new FORMATION_LAYOUT_DEFAULT_FORMATTER()));
+}
+
+}  // namespace
+
+FORMATION_LAYOUT_TRANSLATABLE::FORMATION_LAYOUT_TRANSLATABLE(const FORMATION_LAYOUT& formation_layout)
+    : layout(formation_layout) {
+    static const vhcore::SYMBOL key = vhtranslation::make_formatter_key(formation_type_symbol().get_name(),
+                                                                        vhtranslation::default_symbol().get_name());
+    vhtranslation::register_formatter_family_once(key, &register_layout_formatter);
+}
+
+void FORMATION_LAYOUT_DEFAULT_FORMATTER::format(const vhtranslation::TRANSLATABLE_REFERENCE& target,
+                                                const vhtranslation::VARIABLE&, vhcore::STRING_BUILDER& out) const {
+    out.reset(1024);
+    const auto* formation = dynamic_cast<const FORMATION_LAYOUT_TRANSLATABLE*>(target.get());
+    if (formation) out.append_string(get_positions_name(formation->layout));
+}
+
 }  // namespace vhmatchshared

@@ -216,7 +216,8 @@ void sort_formation_slots(FORMATION_SETUP& setup) {
     }
 }
 
-void get_formation_setup(FORMATION_SETUP& out, FORMATION_CODE code) {
+void get_formation_setup(FORMATION_SETUP& out, FORMATION_CODE code, uint32_t context) {
+    (void)context;
     const BUILT_IN_FORMATION& f = built_in(code);
     for (int i = 0; i < 11; ++i) {
         const BUILT_IN_SLOT& s = f.slots[i];
@@ -305,11 +306,11 @@ int32_t get_formation_class_weight(FORMATION_CODE code, const FORMATION_LAYOUT* 
     return formation_class >= 1 && formation_class <= 6 ? formation_class * 2 + 6 : 10;
 }
 
-FORMATION_CODE find_formation_for_layout(const FORMATION_LAYOUT& layout) {
+FORMATION_CODE find_formation_for_layout(const FORMATION_LAYOUT& layout, uint32_t context) {
     for (FORMATION_CODE code = 1; code <= 64; ++code) {
         if (!is_formation_available(code)) continue;
         FORMATION_SETUP setup;
-        get_formation_setup(setup, code);
+        get_formation_setup(setup, code, context);
         FORMATION_LAYOUT built;
         get_formation_position_codes(setup, built);
         if (formation_layouts_match(built, layout)) return code;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "database/match_shared/position_codes.h"
+#include "database/match_shared/tactic_slots.h"
 #include "database/match_shared/tactical_roles.h"
 #include "generic/object/symbol.h"
 
@@ -33,7 +34,9 @@ struct FORMATION_SETUP {
 
 // Stable, ascending by (position, role, duty) compared as signed fields.
 void sort_formation_slots(FORMATION_SETUP& setup);
-void get_formation_setup(FORMATION_SETUP& out, FORMATION_CODE code);
+// `context` is the version the setup is built for, its four stamp bytes
+// most significant first; the built-in setups are the same for every version.
+void get_formation_setup(FORMATION_SETUP& out, FORMATION_CODE code, uint32_t context = 0);
 // Mentality 4; each slot's role is the lowest role of its position in
 // formation mode and its duty the lowest duty of that role (from the
 // installed role services; without them no role and the first duty).
@@ -56,17 +59,8 @@ int32_t get_formation_class(FORMATION_CODE code, const FORMATION_LAYOUT* codes =
 int32_t get_formation_class_weight(FORMATION_CODE code, const FORMATION_LAYOUT* codes = nullptr);
 
 // The lowest available built-in code whose positions equal the layout's in
-// any order; 0 when none does.
-FORMATION_CODE find_formation_for_layout(const FORMATION_LAYOUT& layout);
-
-// One of the eleven players of a tactic: of it the duty distribution reads
-// the role set and the position mask.
-struct TACTIC_PLAYER_SLOT {
-    ROLE_SET role_flags = 0;
-    POSITION_MASK position_flags = 0;
-    uint8_t slot_byte_a = 255;
-    uint8_t slot_byte_b = 0;
-};
+// any order; 0 when none does. `context` goes to the setups' builder.
+FORMATION_CODE find_formation_for_layout(const FORMATION_LAYOUT& layout, uint32_t context = 0);
 
 struct DUTY_DISTRIBUTION {
     int32_t with_sub_duty = 0;  // duty bit 34

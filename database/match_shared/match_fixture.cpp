@@ -65,6 +65,8 @@ FIXTURE::FIXTURE(const FIXTURE& other)
     : BASE_FIXTURE(other),
       match_value(other.match_value),
       side_results{other.side_results[0], other.side_results[1]},
+      side_codes{other.side_codes[0], other.side_codes[1]},
+      side_data{other.side_data[0], other.side_data[1]},
       first_time(other.first_time),
       second_time(other.second_time),
       value_b(other.value_b),

@@ -65,6 +65,9 @@ public:
     virtual uint8_t get_side_result(int side) const { (void)side; return 0; }
     virtual const TEAM_EVENT_LIST& get_team_events() const;
     virtual void set_team_events(TEAM_EVENT_LIST& events) { (void)events; }
+    // A second leg: the home side's first-leg goals are set (below 128) and
+    // neither low bit of the round flags (byte_3) says to ignore them.
+    virtual bool is_valid() const { return home_value_a < 128 && (byte_3 & 0x3) == 0; }
     virtual int64_t get_first_time() const = 0;
     virtual void set_first_time(int64_t milliseconds) = 0;
     // The competition engine's fixture answers its linked record.
@@ -99,8 +102,7 @@ protected:
 class FIXTURE : public BASE_FIXTURE {
 public:
     FIXTURE() = default;
-    // Copies the base and every own field except the side codes and side
-    // data, which start at their defaults.
+    // Copies the base and every own field.
     FIXTURE(const FIXTURE& other);
     FIXTURE& operator=(const FIXTURE&) = delete;
     ~FIXTURE() override;
@@ -122,6 +124,9 @@ public:
     void set_side_code(int side, uint8_t code) override { side_codes[side & 1] = code; }
     void set_side_data(int side, uint64_t data) override { side_data[side & 1] = data; }
     void set_side_result(int side, uint8_t result) override { side_results[side & 1] = result; }
+    // The stored values, which the stream writer saves.
+    int32_t get_value_a() const override { return value_a; }
+    int32_t get_value_b() const override { return value_b; }
     void set_value_a(int32_t value) override { value_a = value; }
     void set_value_b(int32_t value) override { value_b = value; }
     uint8_t get_side_code(int side) const override { return side_codes[side & 1]; }

@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "database/match_shared/match_data_names.h"
 #include "database/match_shared/match_database_helper.h"
+#include "database/match_shared/match_physics.h"
 
 namespace vhmatch {
 
@@ -44,6 +46,14 @@ SHARED_MATCH_OBJECT* exchange_shared_match_object(SHARED_MATCH_OBJECT* object) {
 
 void install_match_data_tables_release(void (*release)()) { g_tables_release.store(release); }
 
+PHYSICAL_CONSTRAINTS_MANAGER::~PHYSICAL_CONSTRAINTS_MANAGER() {
+    { std::lock_guard<std::mutex> wait(lock); }
+    for (PHYSICAL_CONSTRAINT_SET* set : sets) {
+        if (set) set->release_reference();
+    }
+    sets.clear();
+}
+
 void release_match_singletons() {
     delete vhmatchshared::exchange_match_database_helper(nullptr);
     {
@@ -52,6 +62,8 @@ void release_match_singletons() {
         g_match_objects.clear();
     }
     if (void (*release)() = g_tables_release.load()) release();
+    vhmatchshared::release_match_distance_data();
+    vhmatchshared::clear_event_type_list();
     delete g_shared_object.exchange(nullptr);
     release_slot(ENGINE_SLOT_FIRST);
     release_manual_singleton<PHYSICAL_CONSTRAINTS_MANAGER>();

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
+#include "generic/core/reference_counted.h"
 #include "generic/core/singleton.h"
 #include "generic/memory/stl_allocator.h"
 
@@ -32,9 +34,26 @@ public:
     std::vector<ENTRY, vhcore::MULTI_THREADED_STL_ALLOCATOR<ENTRY>> entries;
 };
 
+// One set of physical constraints, shared by the players that use it.
+class PHYSICAL_CONSTRAINT_SET : public vhcore::REFERENCE_COUNTED<PHYSICAL_CONSTRAINT_SET> {
+public:
+    ~PHYSICAL_CONSTRAINT_SET() override = default;
+    std::map<uint32_t, float> values;
+};
+
+// The constraint sets of the match engine. The engine fills the list under
+// the lock; the editor only releases it.
 class PHYSICAL_CONSTRAINTS_MANAGER : public vhcore::MANUAL_SINGLETON<PHYSICAL_CONSTRAINTS_MANAGER> {
 public:
-    virtual ~PHYSICAL_CONSTRAINTS_MANAGER() = default;
+    PHYSICAL_CONSTRAINTS_MANAGER() = default;
+    // Waits for a thread inside the lock, then drops one reference of every
+    // set.
+    virtual ~PHYSICAL_CONSTRAINTS_MANAGER();
+    PHYSICAL_CONSTRAINTS_MANAGER(const PHYSICAL_CONSTRAINTS_MANAGER&) = delete;
+    PHYSICAL_CONSTRAINTS_MANAGER& operator=(const PHYSICAL_CONSTRAINTS_MANAGER&) = delete;
+
+    std::mutex lock;
+    std::vector<PHYSICAL_CONSTRAINT_SET*> sets;  // one reference each
 };
 
 // A singleton of the match engine released with the others (the engine

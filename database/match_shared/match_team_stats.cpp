@@ -5,6 +5,7 @@
 #include "database/match_shared/match_database_helper.h"
 #include "database/match_shared/match_texts.h"
 #include "database/match_shared/stream_fields.h"
+#include "generic/streams/stream_reading.h"
 
 namespace vhmatchshared {
 
@@ -328,12 +329,16 @@ void copy_team_stats(MATCH_TEAM_STATS& target, const MATCH_TEAM_STATS& source) {
 }
 
 bool write_team_stats(const MATCH_TEAM_STATS& record, OUTPUT_STREAM& stream, uint8_t version) {
-    // Counts that do not fit their field, and team talks (whose stream form
-    // this module does not write), are refused before anything is written.
+    // Counts that do not fit their field are refused before anything is
+    // written, team talks with too many entries among them.
     if (record.player_count > MATCH_PLAYER_SLOTS || record.players.size() != MATCH_PLAYER_SLOTS) return false;
     if (record.pairs_a.size() > MATCH_ONE_BYTE_COUNT_LIMIT || record.pairs_b.size() > MATCH_ONE_BYTE_COUNT_LIMIT)
         return false;
-    if (!record.team_talks.empty()) return false;
+    for (const TEAM_TALK_CONTEXTS* talk : record.team_talks) {
+        if (talk && std::count_if(talk->entries.begin(), talk->entries.end(),
+                                  [](const PLAYER_TEAM_TALK_ENTRY* entry) { return entry; }) > 255)
+            return false;
+    }
     const int32_t players = players_in_stream(record.player_count, version);
     for (int32_t i = 0; i < players; ++i) {
         if (!record.players[static_cast<size_t>(i)]) return false;
@@ -385,7 +390,11 @@ bool write_team_stats(const MATCH_TEAM_STATS& record, OUTPUT_STREAM& stream, uin
     put(stream, record.byte_c);
     put(stream, record.byte_d);
     put<uint8_t>(stream, 1);
-    put<uint32_t>(stream, 0);  // the team talks: none
+    put<uint32_t>(stream, static_cast<uint32_t>(std::count_if(record.team_talks.begin(), record.team_talks.end(),
+                                                               [](const TEAM_TALK_CONTEXTS* talk) { return talk; })));
+    for (const TEAM_TALK_CONTEXTS* talk : record.team_talks) {
+        if (talk && !write_team_talk(*talk, stream)) return false;
+    }
     if (!stream.is_good()) return false;
     put_bytes(stream, record.bytes_h);
     put_bytes(stream, record.bytes_b);
@@ -458,7 +467,15 @@ bool read_team_stats(MATCH_TEAM_STATS& record, INPUT_STREAM& stream, uint8_t ver
     uint32_t talk_count = 0;
     get(stream, talk_version);
     get(stream, talk_count);
-    if (!stream.is_good() || talk_count != 0) return false;
+    if (!stream.is_good()) return false;
+    destroy_team_talks(record.team_talks);
+    const int64_t remaining = vhcore::get_remaining_size(stream);
+    if (remaining >= 0 && talk_count > remaining / TEAM_TALK_MINIMUM_STREAM_SIZE) return false;
+    for (uint32_t i = 0; i < talk_count; ++i) {
+        auto* talk = new TEAM_TALK_CONTEXTS();
+        record.team_talks.push_back(talk);
+        if (!read_team_talk(*talk, stream)) return false;
+    }
     get_bytes(stream, record.bytes_h);
     get_bytes(stream, record.bytes_b);
     get_bytes(stream, record.bytes_e);

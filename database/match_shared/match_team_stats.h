@@ -175,10 +175,10 @@ void copy_team_stats(MATCH_TEAM_STATS& target, const MATCH_TEAM_STATS& source);
 // False at once when the stream fails after the team id, the linked id or
 // the team talks, or a player's write fails; also refused (false) before
 // anything is written when player_count is above 26, a pair list holds more
-// than 255 entries or the team talks cannot be written here.
+// than 255 entries or a team talk more than 255 player entries.
 bool write_team_stats(const MATCH_TEAM_STATS& record, vhcore::OUTPUT_STREAM& stream, uint8_t version);
-// Mirrors write_team_stats; a stream that lists team talks is refused, as is
-// a player count above 26.
+// Mirrors write_team_stats; a player count above 26, or more team talks than
+// the bytes left can hold, are refused.
 bool read_team_stats(MATCH_TEAM_STATS& record, vhcore::INPUT_STREAM& stream, uint8_t version);
 // The first player record whose person_index is the id; none otherwise.
 MATCH_PLAYER_STATS* find_player_stats(const MATCH_TEAM_STATS& record, uint64_t person_index);

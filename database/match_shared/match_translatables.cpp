@@ -298,4 +298,14 @@ TRANSLATABLE_REFERENCE get_comp_translatable(COMP_HANDLE comp) {
     return get_translatable_helper().make_comp_translatable(comp);
 }
 
+void CROWD_ACTION_HELPER::mark_crowd_action(const MATCH_PERSON* participant, MATCH_ACTION& action) {
+    if (!participant || !participant->holder) return;
+    action.flag = (participant->holder->state_word & MATCH_STATE_CROWD_SILENCED) ? 0 : 1;
+}
+
+const CROWD_ACTION_HELPER& get_crowd_action_helper() {
+    static const CROWD_ACTION_HELPER helper;
+    return helper;
+}
+
 }  // namespace vhmatch

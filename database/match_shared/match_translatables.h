@@ -24,10 +24,15 @@ using vhmatchshared::STADIUM_HANDLE;
 using vhmatchshared::STAGE_NAME_HANDLE;
 using vhmatchshared::TEAM_HANDLE;
 
-// An object of a match that may carry a database helper of its own.
+// A match as its persons see it: a database helper of its own, may be null,
+// and its state word.
 struct MATCH_HELPER_HOLDER {
     vhmatchshared::I_DATABASE_HELPERS* database_helper = nullptr;
+    uint32_t state_word = 0;
 };
+
+// The state bit that stops the crowd from acting.
+constexpr uint32_t MATCH_STATE_CROWD_SILENCED = 0x200;
 
 // A person in a match: its own name texts and optionally a person handle.
 class MATCH_PERSON {
@@ -176,6 +181,32 @@ VHMATCH_NAME_FORMATTER(MATCH_COMP_DEFAULT_FORMATTER);
 VHMATCH_NAME_FORMATTER(MATCH_STAGE_NAME_DEFAULT_FORMATTER);
 
 #undef VHMATCH_NAME_FORMATTER
+
+// An action of a match participant; the helpers mark its flag.
+struct MATCH_ACTION {
+    uint64_t flag = 0;
+};
+
+class ACTIONS_HELPER {
+public:
+    virtual ~ACTIONS_HELPER() = default;
+    virtual void prepare() = 0;
+    virtual void mark_action(const MATCH_PERSON* participant, MATCH_ACTION& action) const = 0;
+};
+
+// Marks a crowd action: flag 1 unless the participant's match has the crowd
+// silenced (state bit 0x200), then 0. A participant without a match is left
+// alone.
+class CROWD_ACTION_HELPER final : public ACTIONS_HELPER {
+public:
+    void prepare() override {}
+    void mark_action(const MATCH_PERSON* participant, MATCH_ACTION& action) const override {
+        mark_crowd_action(participant, action);
+    }
+    static void mark_crowd_action(const MATCH_PERSON* participant, MATCH_ACTION& action);
+};
+// The one helper of the run.
+const CROWD_ACTION_HELPER& get_crowd_action_helper();
 
 // The maker of match translatables; each maker answers a new translatable.
 class TRANSLATABLE_HELPER {

@@ -1,9 +1,12 @@
 #include "database/match_shared/person_details.h"
 
+#include <algorithm>
+
 #include "database/match_shared/entity_keys.h"
 #include "database/match_shared/match_database_helper.h"
 #include "generic/object/property_record.h"
 #include "generic/object/typed_value.h"
+#include "generic/streams/stream_reading.h"
 #include "generic/streams/stream_values.h"
 
 namespace vhmatchshared {
@@ -96,6 +99,74 @@ bool write_id64(uint64_t id, OUTPUT_STREAM& stream) {
     vhcore::write_uint8(stream, 1);
     vhcore::write_uint64(stream, id);
     return stream.is_good();
+}
+
+bool write_int16_value(int16_t value, OUTPUT_STREAM& stream) {
+    vhcore::write_uint8(stream, 2);
+    vhcore::write_int16(stream, value);
+    return stream.is_good();
+}
+
+bool read_int16_value(int16_t& value, INPUT_STREAM& stream) {
+    uint8_t version = 0;
+    vhcore::read_uint8(stream, version);
+    vhcore::read_int16(stream, value);
+    return stream.is_good();
+}
+
+bool write_int32_value_v2(int32_t value, OUTPUT_STREAM& stream) {
+    vhcore::write_uint8(stream, 2);
+    vhcore::write_int32(stream, value);
+    return stream.is_good();
+}
+
+bool read_int32_value(int32_t& value, INPUT_STREAM& stream) {
+    uint8_t version = 0;
+    vhcore::read_uint8(stream, version);
+    vhcore::read_int32(stream, value);
+    return stream.is_good();
+}
+
+bool write_point_records(const POINT_RECORD_LIST& list, OUTPUT_STREAM& stream) {
+    vhcore::write_uint32(stream, static_cast<uint32_t>(list.size()));
+    if (!stream.is_good()) return false;
+    for (const POINT_RECORD& record : list) {
+        vhcore::write_uint32(stream, record.id);
+        vhcore::write_float(stream, record.first_real);
+        vhcore::write_float(stream, record.second_real);
+        vhcore::write_float(stream, record.third_real);
+        vhcore::write_int32(stream, record.first_number);
+        vhcore::write_int32(stream, record.second_number);
+        vhcore::write_uint8(stream, record.flag_byte);
+        if (!stream.is_good()) return false;
+    }
+    return true;
+}
+
+bool read_point_records(POINT_RECORD_LIST& list, INPUT_STREAM& stream, uint8_t version) {
+    uint32_t count = 0;
+    vhcore::read_uint32(stream, count);
+    if (!stream.is_good()) return false;
+    const bool with_reals = version >= 10;
+    const int64_t record_size = with_reals ? 25 : 17;
+    const int64_t remaining = vhcore::get_remaining_size(stream);
+    const int64_t fit = remaining >= 0 ? remaining / record_size : 64;
+    list.reserve(list.size() + static_cast<size_t>(std::min<int64_t>(count, fit)));
+    for (uint32_t i = 0; i < count; ++i) {
+        POINT_RECORD record;
+        vhcore::read_uint32(stream, record.id);
+        if (with_reals) {
+            vhcore::read_float(stream, record.first_real);
+            vhcore::read_float(stream, record.second_real);
+        }
+        vhcore::read_float(stream, record.third_real);
+        vhcore::read_int32(stream, record.first_number);
+        vhcore::read_int32(stream, record.second_number);
+        vhcore::read_uint8(stream, record.flag_byte);
+        if (!stream.is_good()) return false;
+        list.push_back(record);
+    }
+    return true;
 }
 
 bool write_id_pair_record(const ID_PAIR_RECORD& record, OUTPUT_STREAM& stream) {

@@ -5,6 +5,7 @@
 // writers share. Times of the match side are milliseconds, stored in streams
 // as whole minutes (rounded towards minus infinity).
 #include <cstdint>
+#include <vector>
 
 #include "database/match_shared/entity_handles.h"
 #include "generic/core/string.h"
@@ -49,6 +50,32 @@ void person_details_to_record(const MATCH_PERSON_DETAILS& details, vhcore::RECOR
 
 // A version byte 1 and the eight bytes of the id.
 bool write_id64(uint64_t id, vhcore::OUTPUT_STREAM& stream);
+// A version byte 2 and the value; the readers skip the version byte.
+bool write_int16_value(int16_t value, vhcore::OUTPUT_STREAM& stream);
+bool read_int16_value(int16_t& value, vhcore::INPUT_STREAM& stream);
+bool write_int32_value_v2(int32_t value, vhcore::OUTPUT_STREAM& stream);
+bool read_int32_value(int32_t& value, vhcore::INPUT_STREAM& stream);
+
+// One point noted during a match (two floats the stream never carries stay
+// 0).
+struct POINT_RECORD {
+    uint32_t id = 0;
+    float first_real = 0;
+    float second_real = 0;
+    float unstored_reals[2] = {0, 0};
+    float third_real = 0;
+    int32_t first_number = 0;
+    int32_t second_number = 0;
+    uint8_t flag_byte = 0;
+};
+using POINT_RECORD_LIST = std::vector<POINT_RECORD>;
+// A 32-bit count, then per record its id, the first and second real, the
+// third real, both numbers and the flag byte. False at the first error.
+bool write_point_records(const POINT_RECORD_LIST& list, vhcore::OUTPUT_STREAM& stream);
+// Appends to the list; before version 10 the first and second real are not
+// in the stream and stay 0. Room is reserved only for as many records as
+// the bytes left can hold.
+bool read_point_records(POINT_RECORD_LIST& list, vhcore::INPUT_STREAM& stream, uint8_t version);
 
 // Two linked persons or teams noted during a match (a match relationship).
 struct ID_PAIR_RECORD {

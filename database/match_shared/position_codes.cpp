@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "generic/object/property_record.h"
+#include "generic/object/typed_value.h"
 #include "generic/streams/stream_reading.h"
 #include "generic/streams/stream_values.h"
 
@@ -149,6 +151,97 @@ uint64_t duty_flags_from_code(int32_t code) {
     return uint64_t{1} << DUTY_BITS[code + 3];
 }
 
+bool positions_share_lane(POSITION_MASK a, POSITION_MASK b) {
+    if ((a & bits::LEFT_SIDE) && (b & bits::LEFT_SIDE)) return true;
+    if ((a & bits::RIGHT_SIDE) && (b & bits::RIGHT_SIDE)) return true;
+    if (centre_or_any(a) && centre_or_any(b)) return true;
+    if ((a & bits::CENTRE_LEFT) && (b & bits::CENTRE_LEFT)) return true;
+    return (a & bits::CENTRE_RIGHT) && (b & bits::CENTRE_RIGHT);
+}
+
+bool position_can_cover(POSITION_MASK target, POSITION_MASK source, bool allow_dm_to_m, bool allow_m_to_am) {
+    if (source == target) return true;
+    auto bit = [](int n) { return POSITION_MASK{1} << n; };
+    struct COVER {
+        int source_bit;
+        POSITION_MASK targets;
+    };
+    const COVER rows[] = {
+        {0, bit(0)},
+        {3, bit(3) | bit(6)},
+        {2, bit(2) | bit(5)},
+        {4, bit(4)},
+        {6, bit(3) | bit(6) | bit(9)},
+        {5, bit(2) | bit(5) | bit(8)},
+        {7, bit(7) | (allow_dm_to_m ? bit(10) : 0)},
+        {9, bit(9) | bit(12)},
+        {8, bit(8) | bit(11)},
+        {10, bit(10) | (allow_dm_to_m ? bit(7) : 0) | (allow_m_to_am ? bit(13) : 0)},
+        {12, bit(9) | bit(12) | bit(16)},
+        {11, bit(8) | bit(11) | bit(15)},
+        {13, bit(13) | (allow_m_to_am ? bit(10) : 0)},
+        {16, bit(12) | bit(16)},
+        {15, bit(11) | bit(15)},
+        {14, bit(14)},
+    };
+    for (const COVER& row : rows) {
+        if ((source & bit(row.source_bit)) && (target & row.targets)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+int8_t packed_field(uint16_t value, int shift, int width) {
+    const uint32_t field = (uint32_t{value} >> shift) & ((1u << width) - 1);
+    const uint32_t sign = 1u << (width - 1);
+    return static_cast<int8_t>(static_cast<int32_t>((field ^ sign) - sign));
+}
+
+void store_field(uint16_t& value, int shift, int width, int32_t code) {
+    const uint32_t mask = ((1u << width) - 1) << shift;
+    value = static_cast<uint16_t>((value & ~mask) | ((static_cast<uint32_t>(code) << shift) & mask));
+}
+
+}  // namespace
+
+bool set_prd_property(uint16_t& value, vhcore::FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& typed) {
+    if (code == PRD_POSITION) {
+        store_field(value, 0, 6, position_code_from_mask(static_cast<POSITION_MASK>(typed.get_unsigned())));
+        return true;
+    }
+    if (code == PRD_ROLE) {
+        store_field(value, 6, 7, role_code_from_flags(typed.get_unsigned()));
+        return true;
+    }
+    if (code == PRD_DUTY) {
+        store_field(value, 13, 3, duty_code_from_flags(typed.get_unsigned()));
+        return true;
+    }
+    return false;
+}
+
+bool get_prd_property(uint16_t value, vhcore::FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) {
+    if (code == PRD_POSITION) {
+        out = vhcore::TYPED_VALUE(static_cast<unsigned>(position_mask_from_code(packed_field(value, 0, 6))));
+        return true;
+    }
+    if (code == PRD_ROLE) {
+        out = vhcore::TYPED_VALUE(static_cast<unsigned long long>(role_flags_from_code(packed_field(value, 6, 7))));
+        return true;
+    }
+    if (code == PRD_DUTY) {
+        out = vhcore::TYPED_VALUE(static_cast<unsigned long long>(duty_flags_from_code(packed_field(value, 13, 3))));
+        return true;
+    }
+    return false;
+}
+
+void list_prd_properties(vhcore::TYPED_LIST& list) {
+    for (const vhcore::FOUR_CHAR_CODE code : {PRD_POSITION, PRD_ROLE, PRD_DUTY})
+        list.push_back(vhcore::TYPED_VALUE(static_cast<unsigned>(code)));
+}
+
 int32_t position_sort_key(POSITION_MASK mask, int8_t hint, bool mirrored) {
     if (hint > 10 || mask == 0) return hint + 10'000'000;
     const bool dm = mask & LINE_DEFENSIVE_MIDFIELD, mid = mask & LINE_MIDFIELD;
@@ -189,6 +282,23 @@ void formation_layout_from_masks(FORMATION_LAYOUT& layout, const POSITION_MASK (
         return position_sort_key(position_mask_from_code(a), -1, false) <
                position_sort_key(position_mask_from_code(b), -1, false);
     });
+}
+
+void formation_layout_from_team(FORMATION_LAYOUT& layout, const POSITION_MASK (&positions)[11]) {
+    for (size_t i = 0; i < layout.size(); ++i) layout[i] = position_code_from_mask(positions[i]);
+}
+
+bool write_formation_layout(const FORMATION_LAYOUT& layout, vhcore::OUTPUT_STREAM& stream) {
+    vhcore::write_uint8(stream, 1);
+    stream.write(layout.data(), static_cast<int64_t>(layout.size()));
+    return stream.is_good();
+}
+
+bool read_formation_layout(FORMATION_LAYOUT& layout, vhcore::INPUT_STREAM& stream) {
+    uint8_t version = 0;
+    vhcore::read_uint8(stream, version);
+    stream.read(layout.data(), static_cast<int64_t>(layout.size()));
+    return stream.is_good();
 }
 
 FORMATION_LINE_COUNTS count_formation_lines(const FORMATION_LAYOUT& layout) {

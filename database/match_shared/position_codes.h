@@ -10,9 +10,14 @@
 
 #include "database/match_shared/position_mask.h"
 
+#include "generic/dates/four_char_code.h"
+
 namespace vhcore {
 class INPUT_STREAM;
-}
+class OUTPUT_STREAM;
+class TYPED_LIST;
+class TYPED_VALUE;
+}  // namespace vhcore
 
 namespace vhmatchshared {
 
@@ -36,6 +41,29 @@ int8_t duty_code_from_flags(uint64_t flags);
 // 0 for codes outside -3..2.
 uint64_t duty_flags_from_code(int32_t code);
 
+// Both on the same flank, both in the centre (a lone centre bit or bit
+// 22), or sharing the centre-pair bit 20 or 21.
+bool positions_share_lane(POSITION_MASK a, POSITION_MASK b);
+// Whether a player of `source` may stand in for one of `target`: the same
+// mask, the same position, or the next one up or down the same flank; the
+// defensive midfielder may move to midfield and the central midfielder
+// forward only when allowed.
+bool position_can_cover(POSITION_MASK target, POSITION_MASK source, bool allow_dm_to_m, bool allow_m_to_am);
+
+// A staff member's packed position-role-duty value: bits 0-5 the position
+// code, 6-12 the role code, 13-15 the duty code, each signed. Its property
+// codes 'PRDp' (a 32-bit position mask), 'PRDr' (64-bit role flags) and
+// 'PRDd' (64-bit duty flags). A set converts its value to the code; flags
+// without a role bit give -31, without a duty bit -3. Both answer false for
+// any other code.
+constexpr vhcore::FOUR_CHAR_CODE PRD_POSITION = vhcore::make_four_char_code("PRDp");
+constexpr vhcore::FOUR_CHAR_CODE PRD_ROLE = vhcore::make_four_char_code("PRDr");
+constexpr vhcore::FOUR_CHAR_CODE PRD_DUTY = vhcore::make_four_char_code("PRDd");
+bool set_prd_property(uint16_t& value, vhcore::FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& typed);
+bool get_prd_property(uint16_t value, vhcore::FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out);
+// Appends the three codes, as property lists hold them.
+void list_prd_properties(vhcore::TYPED_LIST& list);
+
 // The order of positions in lists and formation layouts: goalkeeper first,
 // then by line and, within a line, by side (the mirrored order puts the
 // centre first). A hint above 10 or an empty mask gives hint + 10,000,000.
@@ -46,6 +74,12 @@ using FORMATION_LAYOUT = std::array<POSITION_CODE, 11>;
 void empty_formation_layout(FORMATION_LAYOUT& layout);
 // The codes of the masks, ordered by their sort keys.
 void formation_layout_from_masks(FORMATION_LAYOUT& layout, const POSITION_MASK (&masks)[11]);
+
+// The codes of the eleven players' masks in player order, unsorted.
+void formation_layout_from_team(FORMATION_LAYOUT& layout, const POSITION_MASK (&positions)[11]);
+// A version byte (written as 1, not checked when read), then the 11 codes.
+bool write_formation_layout(const FORMATION_LAYOUT& layout, vhcore::OUTPUT_STREAM& stream);
+bool read_formation_layout(FORMATION_LAYOUT& layout, vhcore::INPUT_STREAM& stream);
 
 struct FORMATION_LINE_COUNTS {
     int32_t defence = 0;

@@ -42,6 +42,10 @@ void read_template(const TYPED_VALUE& value, std::vector<STYLE_TEMPLATE_ENTRY>& 
 }  // namespace
 
 void register_tactical_style_symbols() {
+    vhcore::SYMBOL::intern_with_code("folder", FOLDER);
+    vhcore::SYMBOL::intern_with_code("text", TEXT);
+    vhcore::SYMBOL::intern_with_code("hint", HINT);
+    vhcore::SYMBOL::intern_with_code("id", ID);
     vhcore::SYMBOL::intern_with_code("tactical_style_id", STYLE_ID);
     vhcore::SYMBOL::intern_with_code("attribute_template", ATTRIBUTE_TEMPLATE);
     vhcore::SYMBOL::intern_with_code("tendency_template", TENDENCY_TEMPLATE);
@@ -78,9 +82,9 @@ void read_tactical_style(TACTICAL_STYLE& style, const RECORD& record) {
 
 void sort_style_tactics(std::vector<STYLE_TACTIC_ENTRY>::iterator first,
                         std::vector<STYLE_TACTIC_ENTRY>::iterator last) {
-    std::sort(first, last, [](const STYLE_TACTIC_ENTRY& a, const STYLE_TACTIC_ENTRY& b) {
-        return vhcore::compare_utf8(a.tactic_name.c_str(), b.tactic_name.c_str(), -1, a.tactic_name.length(),
-                                    b.tactic_name.length()) < 0;
+    std::stable_sort(first, last, [](const STYLE_TACTIC_ENTRY& a, const STYLE_TACTIC_ENTRY& b) {
+        return vhcore::compare_utf8_ignore_case(a.tactic_name.c_str(), b.tactic_name.c_str(), -1,
+                                                a.tactic_name.length(), b.tactic_name.length()) < 0;
     });
 }
 

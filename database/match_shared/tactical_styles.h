@@ -14,10 +14,11 @@
 
 namespace vhmatchshared {
 
-// Interns the style record's XML names with their codes ("tactical_style_id"
-// 'stID', "attribute_template" 'AttT', "tendency_template" 'TenT',
-// "preferred_roles" 'PrRo', "features_of_play" 'FtOP', "favoured_attributes"
-// 'FAtr', "min" 'min ', "max" 'max '); called once before styles are read.
+// Interns the style record's XML names with their codes ("folder" 'fold',
+// "text", "hint", "id", "tactical_style_id" 'stID', "attribute_template"
+// 'AttT', "tendency_template" 'TenT', "preferred_roles" 'PrRo',
+// "features_of_play" 'FtOP', "favoured_attributes" 'FAtr', "min" 'min ',
+// "max" 'max '); called before styles are read, again at no cost.
 void register_tactical_style_symbols();
 
 struct STYLE_TACTIC_ENTRY {
@@ -55,7 +56,8 @@ TACTICAL_STYLE_REFERENCE make_tactical_style(const vhcore::RECORD& record);
 // For each code only its first value counts; a missing value reads as 0, the
 // empty text or the empty list.
 void read_tactical_style(TACTICAL_STYLE& style, const vhcore::RECORD& record);
-// Ascending by tactic name in the installed collation.
+// Ascending by tactic name in the installed collation, ignoring case; equal
+// names keep their order.
 void sort_style_tactics(std::vector<STYLE_TACTIC_ENTRY>::iterator first,
                         std::vector<STYLE_TACTIC_ENTRY>::iterator last);
 

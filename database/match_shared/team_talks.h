@@ -1,12 +1,17 @@
 #pragma once
 // Team talks given during a match, kept per side in the match statistics as
-// a list of owned records. Only their lifetime and copies live here; their
-// stream form comes with the tactics and team-talk data of the match side.
+// a list of owned records: their lifetime, copies and versioned stream form.
+// Times are milliseconds, streamed as whole minutes.
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "database/match_shared/pooled.h"
+
+namespace vhcore {
+class INPUT_STREAM;
+class OUTPUT_STREAM;
+}  // namespace vhcore
 
 namespace vhmatchshared {
 
@@ -31,6 +36,12 @@ public:
     TEAM_TALK_CONTEXTS(const TEAM_TALK_CONTEXTS& other);
     TEAM_TALK_CONTEXTS& operator=(const TEAM_TALK_CONTEXTS&) = delete;
     virtual ~TEAM_TALK_CONTEXTS();
+
+    // The context part: a version byte 1, the first and second context, the
+    // value and the flag. False at the first stream error.
+    virtual bool write_contexts(vhcore::OUTPUT_STREAM& stream) const;
+    // The same five items; the version byte is read and not used.
+    virtual bool read_contexts(vhcore::INPUT_STREAM& stream);
 
     uint64_t context_first = 0;
     uint64_t context_second = 0;
@@ -63,5 +74,15 @@ void destroy_team_talks(TEAM_TALK_LIST& list);
 // The target becomes deep copies of the first `count` talks of the source;
 // null source talks are skipped.
 void copy_team_talks(TEAM_TALK_LIST& target, const TEAM_TALK_LIST& source, size_t count);
+
+// The whole record in the form of a format version (0: the record's own
+// version byte). Its entries are counted in one byte: more than 255
+// entries are refused with nothing written; null entries are left out.
+bool write_team_talk(const TEAM_TALK_CONTEXTS& talk, vhcore::OUTPUT_STREAM& stream, uint8_t version = 0);
+// Reads what write_team_talk wrote, the version from the record itself;
+// false at the first stream error.
+bool read_team_talk(TEAM_TALK_CONTEXTS& talk, vhcore::INPUT_STREAM& stream);
+// The fewest bytes of one written team talk.
+constexpr int64_t TEAM_TALK_MINIMUM_STREAM_SIZE = 1 + 1 + 4 + 3 * 9 + 1 + 4 + 1 + 4 * 9 + 1 + 4 + 1 + 4 + 8 + 4 + 8;
 
 }  // namespace vhmatchshared

@@ -147,14 +147,16 @@ TEST(MatchFixtures, TeamEventsAndClones) {
     fixture.set_value_b(6);
     fixture.set_first_time(60'000);
     fixture.side_scores[1].bytes[3] = 4;
+    // A clone copies every field, the side codes and data included, and
+    // answers the stored values that the stream writer saves.
     std::unique_ptr<BASE_FIXTURE> clone(fixture.clone());
-    EXPECT_EQ(clone->get_side_code(0), 255);
-    EXPECT_EQ(clone->get_side_code(1), 255);
-    EXPECT_EQ(clone->get_side_data(0), 0u);
+    EXPECT_EQ(clone->get_side_code(0), 7);
+    EXPECT_EQ(clone->get_side_code(1), 9);
+    EXPECT_EQ(clone->get_side_data(0), 99u);
     EXPECT_EQ(clone->get_side_score(1)->bytes[3], 4);
     EXPECT_EQ(clone->get_first_time(), 60'000);
-    EXPECT_EQ(static_cast<FIXTURE*>(clone.get())->value_a, 5);
-    EXPECT_EQ(clone->get_value_a(), 0);
+    EXPECT_EQ(clone->get_value_a(), 5);
+    EXPECT_EQ(clone->get_value_b(), 6);
     EXPECT_EQ(clone->get_team_events().size(), TEAM_EVENT_LIMIT);
 
     TEAM_EVENT_LIST given(2);
@@ -237,7 +239,7 @@ TEST_F(MatchStatsTest, TeamRecordStreamDetails) {
     // + 5 + 2 + 2 + 96 + 24 + 16 + 80 + 12 + 3 bytes in.
     EXPECT_TRUE(starts_with(out.bytes, {3, 2, 1, 4}, 259));
 
-    // Counts that do not fit and team talks are refused with nothing written.
+    // Counts that do not fit are refused with nothing written.
     team.player_count = 27;
     BYTE_OUTPUT_STREAM refused;
     EXPECT_FALSE(write_team_stats(team, refused, 39));
@@ -246,10 +248,16 @@ TEST_F(MatchStatsTest, TeamRecordStreamDetails) {
     EXPECT_FALSE(write_team_stats(team, refused, 39));
     team.pairs_a.resize(255);
     EXPECT_TRUE(write_team_stats(team, refused, 39));
-    team.team_talks.push_back(new TEAM_TALK_CONTEXTS());
+    // A team talk's entries are counted in one byte.
+    auto* talk = new TEAM_TALK_CONTEXTS();
+    for (int i = 0; i < 256; ++i) talk->entries.push_back(new PLAYER_TEAM_TALK_ENTRY());
+    team.team_talks.push_back(talk);
     BYTE_OUTPUT_STREAM with_talk;
     EXPECT_FALSE(write_team_stats(team, with_talk, 39));
     EXPECT_TRUE(with_talk.bytes.empty());
+    free_player_team_talk_entry(talk->entries.back());
+    talk->entries.back() = nullptr;  // null entries are left out
+    EXPECT_TRUE(write_team_stats(team, with_talk, 39));
 }
 
 TEST_F(MatchStatsTest, TeamRecordsRoundTripAtEveryVersion) {
@@ -264,6 +272,13 @@ TEST_F(MatchStatsTest, TeamRecordsRoundTripAtEveryVersion) {
     team.player_count = 14;
     team.players[13]->person_index = 42;
     team.players[13]->bytes_k[15] = 8;
+    auto* talk = new TEAM_TALK_CONTEXTS();
+    talk->version = 7;
+    talk->talk_time = 180'000;
+    talk->groups[3] = {1, 2};
+    talk->entries.push_back(new PLAYER_TEAM_TALK_ENTRY());
+    talk->entries.back()->value_e = 0x1122334455667788ull;
+    team.team_talks.push_back(talk);
     for (uint8_t version = 11; version <= 39; ++version) {
         BYTE_OUTPUT_STREAM once;
         ASSERT_TRUE(write_team_stats(team, once, version)) << int(version);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "database/match_shared/formation_names.h"
 #include "database/match_shared/position_codes.h"
+#include "database/match_shared/position_set.h"
+#include "generic/object/property_record.h"
+#include "generic/object/typed_value.h"
 #include "database/match_shared/tests/match_test_support.h"
 #include "generic/object/tests/byte_streams.h"
 #include "generic/translation/variant.h"
@@ -227,6 +231,180 @@ TEST(PositionCodes, FormationFlags) {
     vhcore::testing::BYTE_INPUT_STREAM limit({0, 0, 0, 8});
     EXPECT_FALSE(read_formation_flags(limit));
     clear_formation_flags();
+}
+
+TEST(PositionCodes, LanesAndCover) {
+    EXPECT_TRUE(positions_share_lane(0x8, 0x10000));         // both on the other flank
+    EXPECT_TRUE(positions_share_lane(0x4, 0x800));           // both on the first flank
+    EXPECT_TRUE(positions_share_lane(0x10, 0x400000));       // lone centre and bit 22
+    EXPECT_FALSE(positions_share_lane(0x10, 0x100010));      // a centre pair is not the centre
+    EXPECT_TRUE(positions_share_lane(0x100010, 0x100400));   // the same side of the pairs
+    EXPECT_FALSE(positions_share_lane(0x100010, 0x200400));
+    EXPECT_FALSE(positions_share_lane(0x4, 0x8));
+
+    struct CASE {
+        POSITION_MASK target, source;
+        bool dm_to_m, m_to_am, covers;
+    };
+    const CASE cases[] = {
+        {0x12345, 0x12345, false, false, true},  // the same mask
+        {0x40, 0x8, false, false, true},         // left back to left wing-back
+        {0x200, 0x40, false, false, true},       // left wing-back to left midfield
+        {0x200, 0x8, false, false, false},       // two steps up the flank
+        {0x400, 0x80, false, false, false},      // defensive midfield to midfield, not allowed
+        {0x400, 0x80, true, false, true},
+        {0x2000, 0x400, false, false, false},
+        {0x2000, 0x400, false, true, true},
+        {0x80, 0x400, true, false, true},
+        {0x1000, 0x10000, false, false, true},   // left striker back to left attacking midfield
+        {0x4000, 0x8000, false, false, false},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(position_can_cover(c.target, c.source, c.dm_to_m, c.m_to_am), c.covers) << c.target << " " << c.source;
+}
+
+TEST(PositionCodes, PackedPositionRoleAndDuty) {
+    uint16_t value = 0;
+    EXPECT_TRUE(set_prd_property(value, PRD_POSITION, vhcore::TYPED_VALUE(0x100400u)));
+    EXPECT_TRUE(set_prd_property(value, PRD_ROLE, vhcore::TYPED_VALUE(static_cast<unsigned long long>(role_bit(35)))));
+    EXPECT_TRUE(set_prd_property(value, PRD_DUTY, vhcore::TYPED_VALUE(static_cast<unsigned long long>(role_bit(34)))));
+    EXPECT_FALSE(set_prd_property(value, vhcore::make_four_char_code("PRDx"), vhcore::TYPED_VALUE(1)));
+    vhcore::TYPED_VALUE out;
+    ASSERT_TRUE(get_prd_property(value, PRD_POSITION, out));
+    EXPECT_EQ(out.get_unsigned(), 0x100400u);
+    ASSERT_TRUE(get_prd_property(value, PRD_ROLE, out));
+    EXPECT_EQ(out.get_unsigned(), role_bit(35));
+    ASSERT_TRUE(get_prd_property(value, PRD_DUTY, out));
+    EXPECT_EQ(out.get_unsigned(), role_bit(34));
+    EXPECT_FALSE(get_prd_property(value, vhcore::make_four_char_code("PRDx"), out));
+
+    // Kept as they are: a duty-only set as the role gives code -31 (role bit
+    // 0), and a set without a duty bit gives duty -3.
+    EXPECT_TRUE(set_prd_property(value, PRD_ROLE, vhcore::TYPED_VALUE(static_cast<unsigned long long>(role_bit(21)))));
+    get_prd_property(value, PRD_ROLE, out);
+    EXPECT_EQ(out.get_unsigned(), role_bit(0));
+    EXPECT_TRUE(set_prd_property(value, PRD_DUTY, vhcore::TYPED_VALUE(static_cast<unsigned long long>(role_bit(5)))));
+    get_prd_property(value, PRD_DUTY, out);
+    EXPECT_EQ(out.get_unsigned(), role_bit(21));
+    // Duty bits holding 3 name no duty.
+    get_prd_property(static_cast<uint16_t>(3u << 13), PRD_DUTY, out);
+    EXPECT_EQ(out.get_unsigned(), 0u);
+
+    vhcore::TYPED_LIST list;
+    list_prd_properties(list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.at(2).get_unsigned(), PRD_DUTY);
+}
+
+TEST(PositionCodes, LayoutOfATeamAndItsStreamForm) {
+    const POSITION_MASK team[11] = {0x4000, 0x1, 0x10, 0, 0x8, 0x4, 0x400, 0x100400, 0x200, 0x100, 0x2000};
+    FORMATION_LAYOUT layout;
+    formation_layout_from_team(layout, team);
+    EXPECT_EQ(layout, (FORMATION_LAYOUT{9, -15, -11, -16, -9, -13, -1, 0, 1, -3, 4}));
+
+    vhcore::testing::BYTE_OUTPUT_STREAM out;
+    ASSERT_TRUE(write_formation_layout(layout, out));
+    ASSERT_EQ(out.bytes.size(), 12u);
+    EXPECT_EQ(out.bytes[0], 1);
+    out.bytes[0] = 7;  // the version byte is not checked
+    vhcore::testing::BYTE_INPUT_STREAM in(out.bytes);
+    FORMATION_LAYOUT back;
+    ASSERT_TRUE(read_formation_layout(back, in));
+    EXPECT_EQ(back, layout);
+    vhcore::testing::BYTE_INPUT_STREAM cut({1, 9, 9});
+    EXPECT_FALSE(read_formation_layout(back, cut));
+}
+
+TEST_F(PositionMaskTest, FormationLayoutTranslatable) {
+    load({450847}, {{515873, "[%string#1] ([%string#2])"}});
+    // A built-in formation prints its name, a layout without a goalkeeper
+    // the fixed text.
+    FORMATION_SETUP setup;
+    get_formation_setup(setup, 3);
+    FORMATION_LAYOUT layout;
+    get_formation_position_codes(setup, layout);
+    vhcore::STRING name;
+    get_formation_name(3, name);
+    EXPECT_EQ(render("[%formation#1]", vhtranslation::TRANSLATABLE_REFERENCE(new FORMATION_LAYOUT_TRANSLATABLE(layout))),
+              std::string(name.view()));
+    FORMATION_LAYOUT no_keeper = layout;
+    no_keeper[0] = -16;
+    EXPECT_EQ(render("[%formation#1]",
+                     vhtranslation::TRANSLATABLE_REFERENCE(new FORMATION_LAYOUT_TRANSLATABLE(no_keeper))),
+              "<450847>");
+}
+
+// The stored position set: numbering byte, form byte, words, flag byte.
+vhcore::testing::BYTES position_set_bytes(uint8_t numbering, std::initializer_list<uint32_t> words, uint8_t flag) {
+    vhcore::testing::BYTES bytes{numbering, 2, static_cast<uint8_t>(words.size())};
+    for (const uint32_t word : words) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(word >> (8 * i)));
+    }
+    bytes.push_back(flag);
+    return bytes;
+}
+
+TEST(PositionSets, CountedForms) {
+    POSITION_SET set;
+    set.words[1] = ~uint64_t{0};
+    uint8_t flag = 0;
+    vhcore::testing::BYTE_INPUT_STREAM three(position_set_bytes(2, {~0u, ~0u, ~0u}, 9));
+    ASSERT_TRUE(read_position_set(set, flag, three));
+    EXPECT_EQ(flag, 9);
+    for (uint32_t i = 0; i <= 80; ++i) EXPECT_TRUE(set.test(i)) << i;
+    for (uint32_t i = 81; i < 128; ++i) EXPECT_TRUE(set.test(i)) << i;  // kept, not cleared
+
+    // A fourth word is read and ignored.
+    POSITION_SET four;
+    vhcore::testing::BYTE_INPUT_STREAM four_words(position_set_bytes(2, {0, 0, 0, ~0u}, 4));
+    ASSERT_TRUE(read_position_set(four, flag, four_words));
+    EXPECT_EQ(flag, 4);
+    EXPECT_EQ(four, POSITION_SET());
+
+    // Old numbering: old index 59 (bit 27 of the second word) is index 60;
+    // index 59 keeps its value.
+    POSITION_SET old;
+    old.set(59, true);
+    old.set(3, true);
+    vhcore::testing::BYTE_INPUT_STREAM old_words(position_set_bytes(1, {0, 1u << 27, 0}, 0));
+    ASSERT_TRUE(read_position_set(old, flag, old_words));
+    EXPECT_TRUE(old.test(60));
+    EXPECT_TRUE(old.test(59));
+    EXPECT_FALSE(old.test(3));
+    POSITION_SET all_old;
+    vhcore::testing::BYTE_INPUT_STREAM all_old_words(position_set_bytes(0, {~0u, ~0u, ~0u}, 0));
+    ASSERT_TRUE(read_position_set(all_old, flag, all_old_words));
+    for (uint32_t i = 0; i <= 80; ++i) EXPECT_EQ(all_old.test(i), i != 59 && i != 73 && i != 74) << i;
+
+    // No words: the set stays, the flag byte is still read.
+    vhcore::testing::BYTE_INPUT_STREAM none(position_set_bytes(2, {}, 6));
+    ASSERT_TRUE(read_position_set(old, flag, none));
+    EXPECT_TRUE(old.test(60));
+    EXPECT_EQ(flag, 6);
+}
+
+TEST(PositionSets, PlainFormErrorsAndWriter) {
+    POSITION_SET set;
+    set.words[1] = 5;
+    uint8_t flag = 0;
+    vhcore::testing::BYTE_INPUT_STREAM plain({1, 0, 1, 2, 3, 4, 5, 6, 7, 0x88, 3});
+    ASSERT_TRUE(read_position_set(set, flag, plain));
+    EXPECT_EQ(set.words[0], 0x8807060504030201ull);
+    EXPECT_EQ(set.words[1], 0u);
+    EXPECT_EQ(flag, 3);
+    vhcore::testing::BYTE_INPUT_STREAM no_flag({2, 2, 0});
+    EXPECT_FALSE(read_position_set(set, flag, no_flag));
+
+    POSITION_SET written;
+    for (const uint32_t i : {0u, 31u, 32u, 63u, 64u, 80u}) written.set(i, true);
+    vhcore::testing::BYTE_OUTPUT_STREAM out;
+    ASSERT_TRUE(write_position_set(written, 200, out));
+    EXPECT_EQ(out.bytes.size(), 3u + 12u + 1u);
+    POSITION_SET back;
+    vhcore::testing::BYTE_INPUT_STREAM in(out.bytes);
+    ASSERT_TRUE(read_position_set(back, flag, in));
+    EXPECT_EQ(back, written);
+    EXPECT_EQ(flag, 200);
 }
 
 }  // namespace
