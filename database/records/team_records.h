@@ -59,6 +59,9 @@ bool is_age_limited_team_type(uint8_t team_type);
 bool is_b_team_type(uint8_t team_type);
 // The year kits are looked up for: the game's current year, held at 2022.
 uint16_t get_current_kit_year();
+// The rank of a team type among a container's teams (first team 0); an
+// unknown type is logged and ranks 21.
+int32_t get_team_type_order(uint8_t team_type);
 
 // ---- the in-game block of a team
 
@@ -460,6 +463,12 @@ public:
     int16_t get_first_team_reputation() const;
     // 11 to 20 from the first team's reputation.
     int32_t get_reputation_band() const;
+    // Whether an affiliate team counts for count_teams and get_team_at: in
+    // the editor only teams of live owners do.
+    static bool affiliate_team_counts(const TEAM_BASE* team);
+    // Adds a team at its type's rank among the container's own teams (at
+    // the end when another container owns it).
+    void insert_team(TEAM_BASE& team);
 
     // ---- kits (team_kits.cpp)
     // Kit indexes shown: the highest index + 1 over the kits for the kit
@@ -505,6 +514,12 @@ public:
     bool write_in_game_data(vhcore::OUTPUT_STREAM& stream, bool full_data) const;
 
     void clean_up();
+
+private:
+    // The next team along the age chain (older or younger), recursively.
+    TEAM_BASE* find_in_direction(uint8_t team_type, bool older) const;
+
+public:
 
     std::vector<TEAM_BASE*> teams;            // not owned: the team table owns them
     std::vector<TEAM_BASE*> affiliate_teams;  // teams of affiliated clubs
@@ -576,6 +591,9 @@ public:
         (void)kit_index;
         return const_cast<CLUB*>(this);
     }
+    // The club this one is the affiliate of (its club link of kind 4-8 or
+    // 20); none until club links reach the record layer.
+    CLUB* get_parent_club() const { return nullptr; }
     // The next club of the affiliate chain; none in the scaffold.
     CLUB* get_next_affiliate_club() const { return nullptr; }
     // Appends a pooled copy (the list made when missing), never looking for

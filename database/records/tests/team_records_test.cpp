@@ -476,6 +476,89 @@ TEST_F(ContainerTest, InGamePropertiesAreStoredOrDeferred) {
     install_host(previous);
 }
 
+// ---- teams of a container
+
+class ContainerTeamsTest : public TeamRecordsTest {
+protected:
+    TEAM* team_of(TEAM_CONTAINER& container, uint8_t type, int32_t unique_id) {
+        TEAM* team = add<TEAM>(RECORD_TYPE_TEAM, unique_id);
+        team->team_type = type;
+        team->container = &container;
+        container.insert_team(*team);
+        return team;
+    }
+};
+
+TEST_F(ContainerTeamsTest, TeamsOfATypeFallBackAlongTheAgeChain) {
+    CLUB* club = add<CLUB>(RECORD_TYPE_CLUB, 3);
+    team_of(*club, 0, 10);
+    TEAM* under_23 = team_of(*club, 9, 11);
+    EXPECT_EQ(club->get_team_for_kind(10, 0, false, false, false), nullptr);
+    EXPECT_EQ(club->get_team_for_kind(10, 1, false, false, false), under_23);
+    EXPECT_EQ(club->get_team_for_kind(10, 2, false, false, false), nullptr);
+    EXPECT_EQ(club->get_team_for_kind(10, 4, false, false, false), under_23);
+
+    CLUB* other = add<CLUB>(RECORD_TYPE_CLUB, 4);
+    TEAM* type_21 = team_of(*other, 21, 12);
+    TEAM* type_36 = team_of(*other, 36, 13);
+    EXPECT_EQ(other->get_team_for_kind(10, 0, false, false, false), type_21);  // both under 21
+    EXPECT_EQ(other->get_team_for_kind(11, 0, false, false, false), nullptr);  // 36 only by equivalence
+    EXPECT_EQ(other->get_team_for_kind(11, 2, false, false, false), type_36);
+    // Disabled teams are skipped unless asked for.
+    type_21->status_flags = TEAM::STATUS_DISABLED;
+    EXPECT_EQ(other->get_team_for_kind(21, 0, false, false, false), nullptr);
+    EXPECT_EQ(other->get_team_for_kind(21, 0, false, true, false), type_21);
+}
+
+TEST_F(ContainerTeamsTest, NewTeamsAreMadeInRankOrderWithinTheLimit) {
+    NATION* nation = add<NATION>(RECORD_TYPE_NATION, 9);
+    CLUB* club = add<CLUB>(RECORD_TYPE_CLUB, 3);
+    club->nation = nation;
+    EXPECT_EQ(club->get_first_team_reputation(), 1500);
+    EXPECT_EQ(club->get_reputation_band(), 11);
+    TEAM_BASE* first = club->get_or_create_team(0, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->unique_id, 3);
+    EXPECT_EQ(club->get_or_create_team(0, true), nullptr);  // has one
+    for (const uint8_t type : {10, 2, 22, 44}) ASSERT_NE(club->get_or_create_team(type, false), nullptr) << int(type);
+    std::vector<uint8_t> order;
+    for (const TEAM_BASE* team : club->teams) order.push_back(team->team_type);
+    EXPECT_EQ(order, (std::vector<uint8_t>{0, 2, 44, 10, 22}));
+    ASSERT_NE(club->get_or_create_team(11, false), nullptr);
+    // Four teams besides 22 and 44: no reserves, but a type 23 still.
+    EXPECT_EQ(club->get_or_create_team(1, false), nullptr);
+    EXPECT_NE(club->get_or_create_team(23, false), nullptr);
+    auto* under_21 = dynamic_cast<TEAM*>(club->get_team_of_type(10));
+    ASSERT_NE(under_21, nullptr);
+    EXPECT_EQ(under_21->status_flags & TEAM::STATUS_DISABLED, TEAM::STATUS_DISABLED);
+    EXPECT_EQ(under_21->generated, 1);
+    EXPECT_EQ(database->get_table(RECORD_TYPE_TEAM)->find_by_id(under_21->unique_id), under_21);
+}
+
+TEST_F(ContainerTeamsTest, TakingOverATeamMovesItFromItsOldClub) {
+    CLUB* club = add<CLUB>(RECORD_TYPE_CLUB, 3);
+    CLUB* old_club = add<CLUB>(RECORD_TYPE_CLUB, 4);
+    old_club->nation = add<NATION>(RECORD_TYPE_NATION, 9);
+    old_club->name = STRING("Old Field");
+    TEAM* own = team_of(*club, 0, 10);
+    TEAM* moving = team_of(*old_club, 0, 11);
+    EXPECT_EQ(club->get_or_create_team(1, true, own->unique_id), nullptr);
+    ASSERT_EQ(club->get_or_create_team(1, true, moving->unique_id), moving);
+    EXPECT_EQ(moving->get_container(), club);
+    EXPECT_EQ(moving->team_type, 1);
+    EXPECT_EQ(moving->long_name, STRING("Old Field"));
+    EXPECT_TRUE(old_club->teams.empty());
+    EXPECT_EQ(old_club->nation, nullptr);
+    // A nation's team is reported and stays.
+    NATION* nation = add<NATION>(RECORD_TYPE_NATION, 20);
+    TEAM* national = team_of(*nation, 0, 12);
+    national->container_kind = 1;
+    EXPECT_EQ(club->get_or_create_team(2, true, national->unique_id), nullptr);
+    EXPECT_EQ(national->get_container(), nation);
+    ASSERT_FALSE(host().comp_errors().empty());
+    EXPECT_EQ(host().comp_errors().back(), STRING("team should not be a nation"));
+}
+
 // ---- kits by year
 
 class KitsTest : public TeamRecordsTest {
