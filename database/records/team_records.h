@@ -537,7 +537,9 @@ public:
     uint8_t container_kind;
 
     // The stored table indexes of the lists between reading and resolving.
+    // Teams resolve in the first pass; staff wait for the persons' table.
     struct STORED_LISTS {
+        bool teams_resolved = false;
         std::vector<int32_t> teams;
         std::vector<int32_t> affiliate_teams;
         std::array<std::vector<int32_t>, 3> staff;
