@@ -1,6 +1,7 @@
 // The common part of every team: types and ages, keys, kit owner, names,
 // properties and the base stream.
 #include <algorithm>
+#include <string>
 
 #include "database/host/database_host.h"
 #include "database/match_shared/match_translatables.h"
@@ -129,6 +130,23 @@ bool is_age_limited_team_type(uint8_t team_type) { return get_team_type_age_limi
 
 bool is_b_team_type(uint8_t team_type) {
     return team_type == 3 || (team_type >= 13 && team_type <= 17) || team_type == 30;
+}
+
+const std::array<vhcore::SYMBOL, 11>& official_colour_symbols() {
+    static const std::array<vhcore::SYMBOL, 11> symbols = [] {
+        std::array<vhcore::SYMBOL, 11> made;
+        for (size_t n = 0; n < made.size(); ++n)
+            made[n] = vhcore::SYMBOL::intern(("official colour " + std::to_string(n + 1)).c_str());
+        return made;
+    }();
+    return symbols;
+}
+
+void register_team_symbols() {
+    official_colour_symbols();
+    for (const char* key : {"debug_display_content_enabled", "debug_display_unlicensed_content_enabled",
+                            "debug_display_sensitive_content_enabled"})
+        vhcore::SYMBOL::intern(key);
 }
 
 uint16_t get_current_kit_year() { return std::min<uint16_t>(get_game_start_year(), 2022); }

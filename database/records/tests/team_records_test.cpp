@@ -5,6 +5,7 @@
 #include "database/records/comp_records.h"
 #include "database/records/person_records.h"
 #include "database/records/small_records.h"
+#include "database/records/team_naming.h"
 #include "database/records/team_records.h"
 #include "database/records/tests/records_test_support.h"
 #include "generic/streams/stream_reading.h"
@@ -557,6 +558,45 @@ TEST_F(ContainerTeamsTest, TakingOverATeamMovesItFromItsOldClub) {
     EXPECT_EQ(national->get_container(), nation);
     ASSERT_FALSE(host().comp_errors().empty());
     EXPECT_EQ(host().comp_errors().back(), STRING("team should not be a nation"));
+}
+
+// ---- naming
+
+TEST_F(TeamRecordsTest, TeamNamesComeFromTemplatesOrTextIds) {
+    CLUB* club = add<CLUB>(RECORD_TYPE_CLUB, 3);
+    NATION* nation = add<NATION>(RECORD_TYPE_NATION, 9);
+    struct CASE {
+        int32_t type;
+        const TEAM_CONTAINER* container;
+        uint8_t form;
+        int32_t number;
+        const char* text;
+    } cases[] = {
+        {0, club, TEAM_NAME_SHORT, 0, "[%club#1-short]"},
+        {0, club, TEAM_NAME_SHORT, 12, "[%club#1-short12]"},
+        {0, nation, TEAM_NAME_SHORT, 0, "[%nation#1-short]"},
+        {0, nation, TEAM_NAME_LONG, 0, "[%nation#1-long]"},
+        {0, nation, TEAM_NAME_SIX_LETTER, 0, "[%nation#1-3letter]"},
+        {0, club, TEAM_NAME_SIX_LETTER, 0, "[%club#1-6letter]"},
+        {20, nation, TEAM_NAME_PLAIN, 0, "[%club#1-short]"},
+        {5, club, TEAM_NAME_SHORT, 0, "Predator"},
+        {5, club, TEAM_NAME_LONG, 0, "Team Predator"},
+        {19, club, TEAM_NAME_SHORT, 0, ""},
+        {40, club, TEAM_NAME_SHORT, 0, ""},
+        {46, club, TEAM_NAME_SHORT, 0, ""},
+        {-1, nullptr, TEAM_NAME_SHORT, 0, ""},
+    };
+    for (const CASE& c : cases) {
+        vhtranslation::TRANSLATION name;
+        get_team_name_translation(name, c.type, c.container, c.form, false, false, c.number);
+        EXPECT_EQ(std::string(name.get_text().c_str()), c.text) << c.type << "/" << int(c.form);
+    }
+    // With ignore_type a youth team takes the first team's texts.
+    vhtranslation::TRANSLATION name;
+    get_team_name_translation(name, 9, club, TEAM_NAME_SHORT, true, false, 0);
+    EXPECT_EQ(std::string(name.get_text().c_str()), "[%club#1-short]");
+    EXPECT_TRUE(get_team_property_label(code("zzzz"), false).is_empty());
+    EXPECT_EQ(std::string(official_colour_symbols()[10].c_str()), "official colour 11");
 }
 
 // ---- kits by year
