@@ -10,6 +10,7 @@
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
 #include "database/records/record_classes.h"
+#include "database/match_shared/position_weightings.h"
 #include "database/records/team_records.h"
 #include "database/sample_world/sample_world.h"
 #include "generic/files/file_manager.h"
@@ -153,6 +154,8 @@ TEST_F(SampleWorldTest, TeamsClubsAndNationsComeBackAsWritten) {
         static_cast<int32_t>(scale.clubs + scale.nations + 1)));
     ASSERT_NE(b_team, nullptr);
     EXPECT_EQ(b_team->team_type, 3);
+    vhcore::testing::BYTES_OUTPUT_STREAM weightings;
+    ASSERT_TRUE(vhmatchshared::position_weightings().write_position_weightings(weightings));
     tree.make_folder("db/teams");
     vhcore::FILE_ITEM_REFERENCE folder = tree.item("db/teams/");
     ASSERT_TRUE(write_world(*database, *folder, options));
@@ -161,6 +164,10 @@ TEST_F(SampleWorldTest, TeamsClubsAndNationsComeBackAsWritten) {
     EXPECT_EQ(record_bytes(*database, RECORD_TYPE_TEAM, teams.size()), teams);
     EXPECT_EQ(record_bytes(*database, RECORD_TYPE_CLUB, clubs.size()), clubs);
     EXPECT_EQ(record_bytes(*database, RECORD_TYPE_NATION, nations.size()), nations);
+    vhcore::testing::BYTES_OUTPUT_STREAM weightings_again;
+    ASSERT_TRUE(vhmatchshared::position_weightings().write_position_weightings(weightings_again));
+    EXPECT_EQ(weightings_again.data, weightings.data);
+    EXPECT_GT(weightings.data.size(), 14 * 69u);
     // The links came back as records.
     const auto* club = dynamic_cast<const CLUB*>(database->get_table(RECORD_TYPE_CLUB)->get_record(0));
     ASSERT_NE(club, nullptr);
