@@ -5,8 +5,11 @@
 #include "database/records/comp_records.h"
 #include "database/records/person_records.h"
 #include "database/records/small_records.h"
+#include "database/records/context_values.h"
+#include "database/records/start_data_records.h"
 #include "database/records/team_naming.h"
 #include "database/records/team_records.h"
+#include "database/records/team_unit.h"
 #include "database/records/tests/records_test_support.h"
 #include "generic/streams/stream_reading.h"
 #include "generic/object/typed_traits.h"
@@ -597,6 +600,28 @@ TEST_F(TeamRecordsTest, TeamNamesComeFromTemplatesOrTextIds) {
     EXPECT_EQ(std::string(name.get_text().c_str()), "[%club#1-short]");
     EXPECT_TRUE(get_team_property_label(code("zzzz"), false).is_empty());
     EXPECT_EQ(std::string(official_colour_symbols()[10].c_str()), "official colour 11");
+}
+
+// ---- the team unit
+
+TEST_F(TeamRecordsTest, CupHistoryEntriesAreFoundByTheirValues) {
+    std::vector<STARTING_TEAM_CUP_HISTORY*> entries{STARTING_TEAM_CUP_HISTORY::create(),
+                                                    STARTING_TEAM_CUP_HISTORY::create()};
+    const TYPED_VALUE value = get_cup_history_values(*entries[1]);
+    EXPECT_EQ(find_cup_history_entry(entries, value), 0);  // equal values: the first
+    context_values().set(code("dbli"), TYPED_VALUE(1));
+    EXPECT_EQ(find_cup_history_entry(entries, value), 1);
+    context_values().set(code("dbli"), TYPED_VALUE(5));  // beyond the end: ignored
+    EXPECT_EQ(find_cup_history_entry(entries, value), 0);
+    context_values().set(code("dbli"), TYPED_VALUE());
+    EXPECT_EQ(find_cup_history_entry({}, value), -1);
+    for (STARTING_TEAM_CUP_HISTORY* entry : entries) entry->destroy(1);
+
+    PER_TEAM_TABLE<uint8_t> groups;
+    EXPECT_EQ(groups.get(7), 0);
+    groups.set(7, 3);
+    EXPECT_EQ(groups.get(7), 3);
+    EXPECT_EQ(groups.size(), 1007u);
 }
 
 // ---- kits by year
