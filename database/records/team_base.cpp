@@ -53,6 +53,12 @@ bool in_1_to_50(int value) { return value >= 1 && value <= 50; }
 
 void set_no_value(TYPED_VALUE& out) { out = TYPED_VALUE(); }
 
+// A kit property of a team whose kits nobody owns.
+bool no_kit_value(TYPED_VALUE& out) {
+    set_no_value(out);
+    return true;
+}
+
 void colour_value(uint32_t colour, TYPED_VALUE& out) { out = vhcore::RGBA_TYPED_TRAITS::make_value(colour); }
 
 vhtranslation::TRANSLATABLE_REFERENCE team_translatable(const TEAM_BASE& team) {
@@ -433,55 +439,55 @@ bool TEAM_BASE::get_property(FOUR_CHAR_CODE property, TYPED_VALUE& out) const {
         case code("Tbc1"):
         case code("Tbc2"):
         case code("Tbc3"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_background_colour(static_cast<uint8_t>(property - code("Tbc1")), 1, true), out);
             return true;
         case code("Tgbc"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_background_colour(0, 2, false), out);
             return true;
         case code("bkcl"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_background_colour(0, 3, true), out);
             return true;
         case code("Tfc1"):
         case code("Tfc2"):
         case code("Tfc3"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_foreground_colour(static_cast<uint8_t>(property - code("Tfc1")), 1, true, true), out);
             return true;
         case code("Tgfc"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_foreground_colour(0, 2, true, false), out);
             return true;
         case code("fcol"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_foreground_colour(0, 3, false, true), out);
             return true;
         case code("Toc1"):
         case code("Toc2"):
         case code("Toc3"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_outline_colour(static_cast<uint8_t>(property - code("Toc1")), 1, true), out);
             return true;
         case code("ocol"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_outline_colour(0, 3, true), out);
             return true;
         case code("Tnc1"):
         case code("Tnc2"):
         case code("Tnc3"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_number_colour(static_cast<uint8_t>(property - code("Tnc1")), 1, true), out);
             return true;
         case code("nmcl"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_number_colour(0, 3, true), out);
             return true;
         case code("TksH"):
         case code("TksA"):
         case code("Tks3"): {
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             const uint8_t kit_index = property == code("TksH") ? 0 : property == code("TksA") ? 1 : 2;
             const int32_t value = get_kit_byte(kit_index);
             out = TYPED_VALUE(value);

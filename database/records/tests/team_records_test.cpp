@@ -480,6 +480,57 @@ TEST_F(ContainerTest, InGamePropertiesAreStoredOrDeferred) {
     install_host(previous);
 }
 
+// An info the test's stream hooks make: type and date chosen per entry.
+class TEST_INFO final : public TRANSFER_INFO {
+public:
+    TEST_INFO(uint8_t type, cvdate::VH_DATE date) : type_(type), date_(date) {}
+    TRANSFER_INFO* destroy(int32_t free_flag) override {
+        if (free_flag) delete this;
+        return this;
+    }
+    bool read(vhcore::INPUT_STREAM&) override { return true; }
+    bool write(vhcore::OUTPUT_STREAM&) const override { return true; }
+    uint8_t get_info_type() const override { return type_; }
+    bool applies_to_owner(const TEAM_CONTAINER*) const override { return true; }
+    const cvdate::VH_DATE* get_load_date() const override { return type_ == 31 ? &date_ : nullptr; }
+
+private:
+    uint8_t type_;
+    cvdate::VH_DATE date_;
+};
+
+TEST_F(ContainerTest, ReadInfosDropTypeOneAndScoutingTooFarAhead) {
+    const cvdate::VH_DATE today = cvdate::VH_DATE::from_parts(100, 2022);
+    const cvdate::VH_DATE saved_today = get_current_game_date();
+    set_current_game_date(today);
+    TRANSFER_INFO_STREAMS streams;
+    streams.read = [](vhcore::INPUT_STREAM& stream, std::vector<TRANSFER_INFO*>& out) {
+        uint8_t marker = 0;
+        vhcore::read_uint8(stream, marker);
+        out.push_back(new TEST_INFO(1, {}));
+        out.push_back(new TEST_INFO(31, cvdate::VH_DATE::from_parts(120, 2022)));
+        out.push_back(new TEST_INFO(31, cvdate::VH_DATE::from_parts(121, 2022)));
+        out.push_back(new TEST_INFO(7, {}));
+        return stream.is_good();
+    };
+    streams.write = [](vhcore::OUTPUT_STREAM& stream, const std::vector<TRANSFER_INFO*>&) {
+        return vhcore::write_uint8(stream, 0) == 0;
+    };
+    install_transfer_info_streams(streams);
+    CLUB club;
+    BYTES_OUTPUT_STREAM out;
+    ASSERT_TRUE(club.write_in_game_data(out, true));
+    CLUB copy;
+    BYTES_INPUT_STREAM in(out.data);
+    EXPECT_TRUE(CLUB::read_in_game_data(&copy, in, true));
+    install_transfer_info_streams({});
+    set_current_game_date(saved_today);
+    ASSERT_EQ(copy.in_game_data->infos.size(), 2u);
+    EXPECT_EQ(copy.in_game_data->infos[0]->get_info_type(), 31);
+    EXPECT_EQ(*copy.in_game_data->infos[0]->get_load_date(), cvdate::VH_DATE::from_parts(120, 2022));
+    EXPECT_EQ(copy.in_game_data->infos[1]->get_info_type(), 7);
+}
+
 // ---- teams of a container
 
 class ContainerTeamsTest : public TeamRecordsTest {
@@ -686,6 +737,15 @@ TEST_F(KitsTest, WithoutInGameDataKitValuesAreDefaults) {
     vhcore::TYPED_LIST values;
     bare.get_kit_values(0, values);
     ASSERT_EQ(values.size(), 5u);
+    // A team with no kit owner answers no kit colour; one with a club a
+    // default colour.
+    TEAM team;
+    TYPED_VALUE colour(1);
+    EXPECT_TRUE(team.get_property(code("Tbc1"), colour));
+    EXPECT_TRUE(colour.is_null());
+    team.container = &bare;
+    EXPECT_TRUE(team.get_property(code("Tbc1"), colour));
+    EXPECT_FALSE(colour.is_null());
     const vhcore::RECORD& first = values.slot(0)->get_record();
     EXPECT_EQ(first.get(code("kits")).get_int(), 1);
     EXPECT_EQ(first.get(code("bost")).get_int(), 0);
