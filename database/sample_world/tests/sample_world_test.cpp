@@ -134,8 +134,12 @@ std::vector<std::vector<uint8_t>> record_bytes(const DATABASE& database, int32_t
         EXPECT_TRUE(record && record->write_to_stream(stream)) << type << "/" << slot;
         const auto* team = dynamic_cast<const TEAM*>(record);
         const auto* container = dynamic_cast<const TEAM_CONTAINER*>(record);
-        if (team) EXPECT_TRUE(team->write_in_game_data(stream, true));
-        if (container) EXPECT_TRUE(container->write_in_game_data(stream, true));
+        if (team) {
+            EXPECT_TRUE(team->write_in_game_data(stream, true));
+        }
+        if (container) {
+            EXPECT_TRUE(container->write_in_game_data(stream, true));
+        }
         out.push_back(stream.data);
     }
     return out;
