@@ -121,13 +121,6 @@ vhcore::PERSISTENT* DATABASE::get_helper_singleton(vhcore::FOUR_CHAR_CODE code) 
     return found == helpers_.end() ? nullptr : found->second.get();
 }
 
-void DATABASE::set_up_history_files() {
-    // The history list files and their working copies belong to the
-    // history-list unit; until it exists the caches are all that is kept.
-    playing_history_cache.clear();
-    non_playing_history_cache.clear();
-}
-
 void DATABASE::destroy_language_tables() {
     language_tables.clear();
     language_tables.shrink_to_fit();

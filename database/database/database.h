@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,14 @@ inline constexpr std::array<vhcore::FOUR_CHAR_CODE, 41> DATABASE_HELPER_CODES = 
     vhcore::make_four_char_code("esps"), vhcore::make_four_char_code("eptg"), vhcore::make_four_char_code("estn"), vhcore::make_four_char_code("esta"),
     vhcore::make_four_char_code("etpl"), vhcore::make_four_char_code("etea"), vhcore::make_four_char_code("etmb"), vhcore::make_four_char_code("etmc"),
     vhcore::make_four_char_code("evph"),
+};
+
+// The database's lists of history index pairs, by kind and source.
+enum HISTORY_PAIR_LIST : uint8_t {
+    PLAYING_HISTORY_PAIRS = 0,       // "pl_hist_index" ".dat"
+    NON_PLAYING_HISTORY_PAIRS,       // "non_pl_hist_index" ".dat"
+    SAVED_PLAYING_HISTORY_PAIRS,     // a test save's
+    SAVED_NON_PLAYING_HISTORY_PAIRS  // a test save's
 };
 
 class DATABASE : public DATABASE_BASE, public vhcore::MANUAL_SINGLETON<DATABASE> {
@@ -260,6 +269,44 @@ public:
     void defer_change(vhcore::FOUR_CHAR_CODE property, const vhcore::TYPED_VALUE& new_value);
     void defer_edt_line(const vhcore::STRING& line);
 
+    // ---- person histories (person_histories.cpp)
+    //
+    // A person's entries live in the history list files until asked for;
+    // then they are copied into the history table and stay there. Main
+    // thread only.
+
+    DATABASE_TABLE<PLAYING_HISTORY>* playing_history_table() const {
+        return typed_table<PLAYING_HISTORY>(RECORD_TYPE_PLAYING_HISTORY);
+    }
+    DATABASE_TABLE<NON_PLAYING_HISTORY>* non_playing_history_table() const {
+        return typed_table<NON_PLAYING_HISTORY>(RECORD_TYPE_NON_PLAYING_HISTORY);
+    }
+    // Empties the index-file pair list of the kind and reads "pl_hist_index"
+    // (or "non_pl_hist_index") ".dat" of the folder into it; false when the
+    // file does not open or its count cannot be read.
+    bool read_playing_history_index_file(vhcore::FILE_ITEM* folder, bool apply);
+    bool read_non_playing_history_index_file(vhcore::FILE_ITEM* folder, bool apply);
+    // The history index of a person from the pair lists (the saved ones when
+    // `saved`): the first pair's; for the non-playing index file the
+    // smallest. False (out untouched) without a pair.
+    bool find_playing_history_index(int32_t person_id, int32_t& history_index, bool saved) const;
+    bool find_non_playing_history_index(int32_t person_id, int32_t& history_index, bool saved) const;
+    // The person's chain in the list file (the working copy when his history
+    // came from a test save), entries dated after the database date left
+    // out; none without a chain.
+    std::unique_ptr<PLAYING_HISTORY_LIST> read_person_playing_history(const PERSON& person);
+    std::unique_ptr<NON_PLAYING_HISTORY_LIST> read_person_non_playing_history(const PERSON& person);
+    // The person's entries in history order: the cached list when it is
+    // his, else the table's, else a copy of the file's put in the table.
+    std::vector<PLAYING_HISTORY*>& get_playing_history(PERSON* person);
+    std::vector<NON_PLAYING_HISTORY*>& get_non_playing_history(PERSON* person);
+    PLAYING_HISTORY* add_playing_history(PERSON* person);
+    NON_PLAYING_HISTORY* add_non_playing_history(PERSON* person);
+    // Position -1 removes every entry of the person; false for a position
+    // outside the list.
+    bool remove_playing_history(PERSON* person, int32_t position);
+    bool remove_non_playing_history(PERSON* person, int32_t position);
+
     // ---- removed records (removed_records.cpp)
 
     // The removed record of the id with the name (made when missing).
@@ -316,8 +363,19 @@ public:
     std::vector<DATABASE_RECORD*>* created_record_list = nullptr;
     std::array<std::vector<DATABASE_RECORD*>, 2> spare_record_lists;
     // The history index pairs of the index files and of a test save, per
-    // history kind.
+    // history kind (HISTORY_PAIR_LIST), each ascending by person id.
     std::array<HISTORY_ID_MAP, 4> history_index_pairs;
+    // The database's own history lists ("pl_hist", "non_pl_hist" ".dat" in
+    // the database folder, read only) and the working lists (".cmt" in the
+    // temporary folder).
+    std::unique_ptr<PLAYING_HISTORY_FILE_LLIST> playing_history_file;
+    std::unique_ptr<NON_PLAYING_HISTORY_FILE_LLIST> non_playing_history_file;
+    std::unique_ptr<HISTORY_WORKING_LISTS<PLAYING_HISTORY>> playing_history_working_copy;
+    std::unique_ptr<HISTORY_WORKING_LISTS<NON_PLAYING_HISTORY>> non_playing_history_working_copy;
+    // Persons whose entries were all removed: they are not read from the
+    // file again (unique ids).
+    std::set<int32_t> emptied_playing_history_persons;
+    std::set<int32_t> emptied_non_playing_history_persons;
     STADIUM* scratch_stadium = nullptr;  // pooled
     HISTORY_CACHE<PLAYING_HISTORY> playing_history_cache;
     HISTORY_CACHE<NON_PLAYING_HISTORY> non_playing_history_cache;
@@ -370,6 +428,17 @@ private:
 // them). Persons are basic persons while the database's basic_person_mode
 // is set; a draft transfer lowers a start year above 2022 to 2022.
 DATABASE_RECORD* create_record(int32_t type, uint8_t kind);
+
+// A history index list ({u32 count, count x {i32 person id, i32 index}},
+// ascending ids) into `target`. With `apply` each index goes to its person
+// (an index from a test save is never overwritten by an index file's; of a
+// person's non-playing pairs the lowest wins); pairs are kept in the target
+// when they come from a save or are not applied, and for retired persons
+// with the retired history flag. False only when the count cannot be read.
+bool read_playing_history_index_list(DATABASE& database, vhcore::INPUT_STREAM& stream, HISTORY_ID_MAP& target,
+                                     bool apply, bool from_save);
+bool read_non_playing_history_index_list(DATABASE& database, vhcore::INPUT_STREAM& stream, HISTORY_ID_MAP& target,
+                                         bool apply, bool from_save);
 
 // The fixture name with that id, under the fixture-name lock; null for -1.
 FIXTURE_NAME* find_fixture_name_by_id(int32_t unique_id);

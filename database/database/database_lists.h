@@ -203,15 +203,15 @@ struct LANGUAGE_TABLE {
     int32_t language_id = -1;
 };
 
-// A person's history entries read from the history files, with the person.
+// The history entries of the person asked for last, in history order. The
+// entries belong to the history table; the cache owns only the list.
 template <class T>
 struct HISTORY_CACHE {
-    // The entries go back to their pool.
     void clear() {
         entries.clear();
         person_id = -1;
     }
-    HISTORY_LIST<T> entries;
+    std::vector<T*> entries;
     int32_t person_id = -1;
 };
 

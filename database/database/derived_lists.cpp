@@ -93,6 +93,7 @@ void DATABASE::build_person_name_ranges() {
             if (!region) continue;
             region->name_starts.fill(-1);
             region->name_counts.fill(0);
+            region->cached_name_weights.fill(-1);
         }
     }
     auto nation_at = [nations](const PERSON_NAME* name) -> NATION* {

@@ -30,6 +30,12 @@ public:
     virtual bool is_cvc_or_cvm_database() const { return false; }
     // A test game has reached its start date.
     virtual bool is_game_started() const { return false; }
+    // The rule data are older than version 1328, or the database is the
+    // main edition's: the people load then keeps a dump of its person
+    // changes.
+    virtual bool is_old_rule_data_or_main_database() const { return true; }
+    // The touch edition's tests are running (the option "run_cvt_test").
+    virtual bool is_touch_edition_test_mode() const { return false; }
     // The competition engine's fixed list of clubs whose season check is
     // waived; the default knows none.
     virtual bool is_season_check_exempt_club(int32_t club_unique_id) const {

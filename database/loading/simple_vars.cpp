@@ -55,12 +55,11 @@ bool write_text_list(vhcore::OUTPUT_STREAM& stream, const std::vector<vhcore::ST
 
 }  // namespace
 
-int32_t playing_history_record_size(uint8_t node_version) {
-    if (node_version <= 1) return 28;
-    return node_version == 2 ? 36 : 40;
-}
+int32_t playing_history_record_size(uint8_t node_version) { return PLAYING_HISTORY::entry_size(node_version); }
 
-int32_t non_playing_history_record_size(uint8_t node_version) { return node_version <= 1 ? 15 : 20; }
+int32_t non_playing_history_record_size(uint8_t node_version) {
+    return NON_PLAYING_HISTORY::entry_size(node_version);
+}
 
 bool read_position_attribute_table(DATABASE& database, vhcore::INPUT_STREAM& stream) {
     uint8_t leading = 0;

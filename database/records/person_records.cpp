@@ -20,6 +20,21 @@ DATABASE_TABLE_BASE* table_of(int32_t type) {
 
 PERSON_PART::~PERSON_PART() = default;
 
+void PERSON::set_generated_common_name(PERSON_NAME* entry, uint8_t kind) {
+    if (!get_actual_person_base()) return;
+    common_name = entry;
+    flags_word &= ~PERSON_FLAG_COMMON_NAME_KINDS;
+    // Kind 1 sets bit 29, kind 2 bit 30, kind 3 bit 31.
+    if (kind >= 1 && kind <= 3) flags_word |= uint64_t{1} << (PERSON_COMMON_NAME_KIND_SHIFT + kind - 1);
+}
+
+PERSON* create_person(uint8_t kind) {
+    DATABASE_RECORD* record = make_registered_record(RECORD_TYPE_PERSON, kind);
+    auto* person = dynamic_cast<PERSON*>(record);
+    if (!person && record) record->destroy(1);
+    return person;
+}
+
 bool persons_linked_by_record() {
     const DATABASE_TABLE_BASE* nations = table_of(RECORD_TYPE_NATION);
     return nations && (nations->state & PERSONS_BY_RECORD) != 0;

@@ -70,6 +70,9 @@ void register_record_classes() {
     register_table_type(RECORD_TYPE_PERSON, &make_person_table);
     register_record_factory(RECORD_TYPE_PERSON, BASIC_PERSON::spec.class_byte, &make_record<BASIC_PERSON>);
     register_record_factory(RECORD_TYPE_PERSON, ACTUAL_PLAYER::spec.class_byte, &make_record<ACTUAL_PLAYER>);
+    register_record_factory(RECORD_TYPE_PERSON, ACTUAL_NON_PLAYER::spec.class_byte, &make_record<ACTUAL_NON_PLAYER>);
+    register_record_factory(RECORD_TYPE_PERSON, RETIRED_PERSON_NAME_STRINGS::spec.class_byte,
+                            &make_record<RETIRED_PERSON_NAME_STRINGS>);
     // The players' own table shares type 1; get_table(1) answers the person table.
     register_table_type(ACTUAL_PLAYER_TABLE_SLOT, &make_table<ACTUAL_PLAYER>);
     register_class<CITY>(2);

@@ -140,6 +140,8 @@ public:
     // list (-1: none).
     std::array<int32_t, 3> name_starts{-1, -1, -1};
     std::array<int32_t, 3> name_counts{0, 0, 0};
+    // Name weights of kinds 0 and 1, negative until computed.
+    std::array<int32_t, 2> cached_name_weights{-1, -1};
 };
 
 class STADIUM final : public RECORD_CLASS<STADIUM, NAMED_RECORD<2>> {
@@ -229,6 +231,8 @@ public:
     RECORD_FIELD nation;
     std::vector<LOCAL_REGION_LANGUAGE> languages;
     RECORD_FIELD weather;
+    // Set: names tied to the region are drawn only when it is asked for.
+    uint8_t flags = 0;
 };
 
 class AGREEMENT final : public RECORD_CLASS<AGREEMENT, NAMED_RECORD<1>> {

@@ -213,9 +213,11 @@ public:
     }
 
     // Closes the empty slots; moved records get their new index and every
-    // remaining record an entry old index -> new index in the index map.
+    // remaining record an entry old index -> new index in the index map,
+    // which holds nothing else afterwards.
     void compact_records() {
         TABLE_CHANGE_GUARD guard(change_lock);
+        index_map_.clear();
         size_t kept = 0;
         for (size_t slot = 0; slot < records_.size(); ++slot) {
             T* record = records_[slot];

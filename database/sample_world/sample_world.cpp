@@ -5,6 +5,7 @@
 
 #include "database/loading/change_archives.h"
 #include "database/loading/extractor_writer.h"
+#include "database/loading/people_load.h"
 #include "database/match_shared/match_side_flags.h"
 #include "database/sample_world/world_records.h"
 #include "generic/files/archive_item.h"
@@ -99,25 +100,52 @@ void fill_name_tables(WORLD& world) {
     }
 }
 
-// No record has history entries yet: the lists exist and are empty.
-struct NO_HISTORY_RECORDS final : vhcore::LLIST_RECORD_OPERATIONS {
-    void* new_list() const override { return new std::vector<int32_t>(); }
-    void delete_list(void* list) const override { delete static_cast<std::vector<int32_t>*>(list); }
-    size_t list_size(const void* list) const override { return static_cast<const std::vector<int32_t>*>(list)->size(); }
-    const void* record_at(const void*, size_t) const override { return nullptr; }
-    bool write_record(const void*, vhcore::OUTPUT_STREAM&) const override { return false; }
-    bool read_append(void*, vhcore::INPUT_STREAM&, uint16_t) const override { return false; }
-};
-
-bool write_empty_history_list(FILE_ITEM& folder, const char* base_name, int32_t record_size, uint16_t version) {
-    static const NO_HISTORY_RECORDS operations;
+// The database's own history lists (file mode, node version 3) with the
+// people's listed histories, and the index file of their slots.
+template <class T>
+bool write_history_lists(FILE_ITEM& folder, const char* base_name, const char* index_name,
+                         const std::vector<std::pair<int32_t, HISTORY_LIST<T>>>& lists) {
     const vhcore::SYMBOL dat = vhcore::SYMBOL::intern(".dat");
-    vhcore::FILE_LLIST_CORE list(operations, vhcore::FILE_ITEM_REFERENCE(&folder), STRING(base_name), dat, version, 1,
-                                 record_size);
-    if (!list.save(&folder, dat)) return false;
-    const vhcore::OUTPUT_STREAM_REFERENCE data = vhcore::create_data_file_for_writing(
-        &folder, STRING(base_name).concatenate("_dt"), dat, version, vhcore::OPEN_MODE_REPLACE);
-    return data && data->flush() == 0;
+    // Nodes of an earlier world would stay linked from nothing.
+    folder.remove_child_item(STRING(base_name).concatenate("_id"), dat, 0);
+    folder.remove_child_item(STRING(base_name).concatenate("_dt"), dat, 0);
+    HISTORY_ID_MAP pairs;
+    {
+        HISTORY_FILE_LLIST<T> file(vhcore::FILE_ITEM_REFERENCE(&folder), STRING(base_name), dat,
+                                   CURRENT_HISTORY_NODE_VERSION, 0, T::ENTRY_SIZE);
+        for (const auto& [person_id, entries] : lists) {
+            int32_t slot = -1;
+            file.add_nodes(slot, entries);
+            if (slot < 0) return false;
+            pairs.push_back(std::make_unique<HISTORY_ID_PAIR>(HISTORY_ID_PAIR{person_id, slot}));
+        }
+        // An empty list still has its two files.
+        if (lists.empty()) {
+            for (const char* suffix : {"_id", "_dt"}) {
+                const uint16_t version = suffix[1] == 'i' ? vhcore::FILE_LLIST_INDEX_VERSION : CURRENT_HISTORY_NODE_VERSION;
+                const vhcore::OUTPUT_STREAM_REFERENCE out = vhcore::create_data_file_for_writing(
+                    &folder, STRING(base_name).concatenate(suffix), dat, version, vhcore::OPEN_MODE_REPLACE);
+                if (!out || out->flush() != 0) return false;
+            }
+        }
+    }
+    sort_history_id_map(pairs);
+    const vhcore::OUTPUT_STREAM_REFERENCE index =
+        vhcore::create_data_file_for_writing(&folder, STRING(index_name), dat, 1, vhcore::OPEN_MODE_REPLACE);
+    return index && write_history_index_list(*index, pairs) && index->flush() == 0;
+}
+
+bool write_people(WORLD& world, FILE_ITEM& folder, uint16_t version) {
+    // Histories name the world's clubs.
+    if (const DATABASE_TABLE<CLUB>* clubs = world.database.club_table())
+        for (CLUB* club : clubs->records())
+            if (club) world.clubs.push_back(club);
+    PEOPLE people;
+    make_people(world, people);
+    return write_people_database(folder, version, people.persons, &people.playing, &people.non_playing) &&
+           write_history_lists<PLAYING_HISTORY>(folder, "pl_hist", "pl_hist_index", people.playing_lists) &&
+           write_history_lists<NON_PLAYING_HISTORY>(folder, "non_pl_hist", "non_pl_hist_index",
+                                                    people.non_playing_lists);
 }
 
 bool write_language_file(FILE_ITEM& folder, uint16_t version) {
@@ -254,9 +282,8 @@ bool write_world(DATABASE& database, FILE_ITEM& folder, const WORLD_OPTIONS& opt
     database.loaded_data_version = version;
     WORLD world(database, options);
     bool written = write_extractor_archive(database, folder, version) && write_basic_people(database, folder, version) &&
-                   write_empty_people_database(folder, version) && write_language_file(folder, version) &&
-                   write_empty_history_list(folder, "pl_hist", 40, version) &&
-                   write_empty_history_list(folder, "non_pl_hist", 20, version) && write_description(folder, options);
+                   write_people(world, folder, version) && write_language_file(folder, version) &&
+                   write_description(folder, options);
     if (written && options.with_change_data) written = write_change_data(database, folder, world);
     return written;
 }

@@ -2,8 +2,8 @@
 // The project's own fictional sample world: a deterministic, seeded
 // generator that fills a database's tables and writes them with the
 // loaders' own writers as an installed database folder (extracted data,
-// basic and full people files, language file, empty history lists, change
-// files, change archives and the folder's description).
+// basic and full people files, language file, history lists with their
+// index files, change files, change archives and the folder's description).
 //
 // Ids lie in 600,000,000-899,999,999: each record type has its own run of
 // 4,000,000 ids. One seed gives the same bytes on every run.

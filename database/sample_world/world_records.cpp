@@ -197,4 +197,81 @@ void make_world_records(WORLD& world) {
     make_persons(world);
 }
 
+namespace {
+
+void fill_spell(WORLD& world, PLAYING_HISTORY& entry, uint16_t year) {
+    entry.year = year;
+    entry.second_year = year;
+    entry.appearances = static_cast<uint8_t>(world.random.next_below(50));
+    entry.goals = static_cast<uint8_t>(world.random.next_below(20));
+    entry.fee = static_cast<int32_t>(world.random.next_below(100)) * 10000;
+    if (const CLUB* club = pick(world, world.clubs)) entry.team_key = {club->unique_id, club->random_id};
+    entry.join_date = cvdate::VH_DATE::from_parts(static_cast<uint16_t>(1 + world.random.next_below(365)), year);
+}
+
+void fill_job(WORLD& world, NON_PLAYING_HISTORY& entry, uint16_t year) {
+    if (const CLUB* club = pick(world, world.clubs)) entry.team_id = club->unique_id;
+    entry.join_date = cvdate::VH_DATE::from_parts(1, year);
+    entry.left_date = cvdate::VH_DATE::from_parts(180, static_cast<uint16_t>(year + 1));
+    entry.job = static_cast<uint16_t>(world.random.next_below(12));
+}
+
+}  // namespace
+
+void make_people(WORLD& world, PEOPLE& people) {
+    const DATABASE_TABLE_BASE* basic = world.database.get_table(RECORD_TYPE_PERSON);
+    const uint64_t slots = basic ? basic->get_count() : 0;
+    const uint64_t count = slots > 1 ? slots - 1 : slots;
+    for (uint64_t index = 0; index < count; ++index) {
+        const auto* placeholder = dynamic_cast<const BASIC_PERSON*>(basic->get_record(static_cast<int32_t>(index)));
+        if (!placeholder) continue;
+        const bool player = placeholder->person_kind != 1;
+        PERSON* person = player ? static_cast<PERSON*>(ACTUAL_PLAYER::create())
+                                : static_cast<PERSON*>(ACTUAL_NON_PLAYER::create());
+        person->unique_id = placeholder->unique_id;
+        person->random_id = placeholder->random_id;
+        people.persons.add_record(person);
+
+        // A third of the persons have a history: in the people file or in
+        // the history lists, by turns.
+        if (index % 3 != 0) continue;
+        const bool in_file = index % 2 == 0;
+        const uint32_t entries = 1 + world.random.next_below(3);
+        const int32_t person_index = static_cast<int32_t>(index);
+        if (player) {
+            PLAYING_HISTORY_LIST list;
+            for (uint32_t n = 0; n < entries; ++n) {
+                PLAYING_HISTORY* entry = PLAYING_HISTORY::create();
+                fill_spell(world, *entry, static_cast<uint16_t>(2000 + n));
+                if (!in_file) {
+                    list.emplace_back(entry);
+                    continue;
+                }
+                entry->unique_id = first_unique_id(RECORD_TYPE_PLAYING_HISTORY) +
+                                   static_cast<int32_t>(people.playing.get_count());
+                entry->random_id = entry->unique_id;
+                entry->person = RECORD_FIELD::stored_position(person_index);
+                people.playing.add_record(entry);
+            }
+            if (!in_file) people.playing_lists.emplace_back(person->unique_id, std::move(list));
+        } else {
+            NON_PLAYING_HISTORY_LIST list;
+            for (uint32_t n = 0; n < entries; ++n) {
+                NON_PLAYING_HISTORY* entry = NON_PLAYING_HISTORY::create();
+                fill_job(world, *entry, static_cast<uint16_t>(2000 + 2 * n));
+                if (!in_file) {
+                    list.emplace_back(entry);
+                    continue;
+                }
+                entry->unique_id = first_unique_id(RECORD_TYPE_NON_PLAYING_HISTORY) +
+                                   static_cast<int32_t>(people.non_playing.get_count());
+                entry->random_id = entry->unique_id;
+                entry->person = RECORD_FIELD::stored_position(person_index);
+                people.non_playing.add_record(entry);
+            }
+            if (!in_file) people.non_playing_lists.emplace_back(person->unique_id, std::move(list));
+        }
+    }
+}
+
 }  // namespace db::sample

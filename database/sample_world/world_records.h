@@ -25,4 +25,18 @@ struct WORLD {
 // Makes every table's records in the plan's order.
 void make_world_records(WORLD& world);
 
+// What the people file and the history list files hold: a full person for
+// every basic person but the last (left a placeholder, so a load turns it
+// into a name-only person), with the basic person's ids; history entries of
+// every other person in the people file (by stored person index), the rest's
+// in lists with their person's unique id.
+struct PEOPLE {
+    DATABASE_TABLE<PERSON> persons{RECORD_TYPE_PERSON};
+    DATABASE_TABLE<PLAYING_HISTORY> playing{RECORD_TYPE_PLAYING_HISTORY};
+    DATABASE_TABLE<NON_PLAYING_HISTORY> non_playing{RECORD_TYPE_NON_PLAYING_HISTORY};
+    std::vector<std::pair<int32_t, PLAYING_HISTORY_LIST>> playing_lists;
+    std::vector<std::pair<int32_t, NON_PLAYING_HISTORY_LIST>> non_playing_lists;
+};
+void make_people(WORLD& world, PEOPLE& people);
+
 }  // namespace db::sample

@@ -114,6 +114,63 @@ void HISTORY_LIST_CACHE<T>::set_list(std::unique_ptr<HISTORY_LIST<T>> list, int3
 template class HISTORY_LIST_CACHE<PLAYING_HISTORY>;
 template class HISTORY_LIST_CACHE<NON_PLAYING_HISTORY>;
 
+template <class T>
+bool HISTORY_WORKING_LISTS<T>::load(vhcore::FILE_ITEM* folder, vhcore::SYMBOL extension) {
+    if (!folder) return false;
+    if (file_side) {
+        vhcore::DATA_FILE_HEADER header;
+        vhcore::default_data_file_header(header);
+        const vhcore::INPUT_STREAM_REFERENCE stream =
+            vhcore::open_data_file_for_reading(header, folder, base_name, extension, 0);
+        if (stream && file_side->load_from_stream(*stream)) {
+            if (list) {
+                for (size_t slot = 0; slot < file_side->lists.size(); ++slot) {
+                    const HISTORY_LIST<T>* entries = file_side->lists[slot].get();
+                    if (!entries || entries->empty()) continue;
+                    int32_t index = static_cast<int32_t>(slot);
+                    list->add_nodes(index, *entries);
+                }
+            }
+            file_side.reset();
+            return true;
+        }
+    }
+    if (!list) return false;
+    file_side.reset();
+
+    std::unique_ptr<HISTORY_FILE_LLIST<T>> opened = make_list(vhcore::FILE_ITEM_REFERENCE(folder));
+    bool current = false;
+    if (!opened->open_lists(folder, extension, current)) return false;
+    if (current) {
+        // The save's own files become the working lists.
+        list = std::move(opened);
+        return true;
+    }
+    // Older lists are read from the save's own data file, in their own node
+    // layout, and appended in the current one.
+    const size_t slots = opened->lists().size();
+    for (size_t slot = 0; slot < slots; ++slot) {
+        std::optional<HISTORY_LIST<T>> entries = opened->get_list(static_cast<int32_t>(slot), true);
+        if (!entries || entries->empty()) continue;
+        int32_t index = static_cast<int32_t>(slot);
+        list->add_nodes(index, *entries);
+    }
+    opened->release_streams();
+    return true;
+}
+
+template class HISTORY_WORKING_LISTS<PLAYING_HISTORY>;
+template class HISTORY_WORKING_LISTS<NON_PLAYING_HISTORY>;
+
+bool write_history_index_list(vhcore::OUTPUT_STREAM& stream, const HISTORY_ID_MAP& map) {
+    vhcore::write_uint32(stream, static_cast<uint32_t>(map.size()));
+    for (const std::unique_ptr<HISTORY_ID_PAIR>& pair : map) {
+        vhcore::write_int32(stream, pair ? pair->record_id : -1);
+        vhcore::write_int32(stream, pair ? pair->history_index : -1);
+    }
+    return stream.is_good();
+}
+
 void sort_history_id_map(HISTORY_ID_MAP& map) {
     std::sort(map.begin(), map.end(), [](const std::unique_ptr<HISTORY_ID_PAIR>& a,
                                          const std::unique_ptr<HISTORY_ID_PAIR>& b) {

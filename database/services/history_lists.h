@@ -153,6 +153,44 @@ using NON_PLAYING_HISTORY_CACHE = HISTORY_LIST_CACHE<NON_PLAYING_HISTORY>;
 using PLAYING_HISTORY_FILE_LLIST = HISTORY_FILE_LLIST<PLAYING_HISTORY>;
 using NON_PLAYING_HISTORY_FILE_LLIST = HISTORY_FILE_LLIST<NON_PLAYING_HISTORY>;
 
+// The working lists of one history kind: the lists built or changed while
+// the program runs, in memory-index mode in the temporary folder. The
+// file-side store only stages a test save's single-file history while it is
+// taken over. Main thread only, like the list itself.
+template <class T>
+class HISTORY_WORKING_LISTS {
+public:
+    HISTORY_WORKING_LISTS(vhcore::FILE_ITEM_REFERENCE folder, const vhcore::STRING& name, vhcore::SYMBOL extension,
+                          int32_t record_size)
+        : base_name(name),
+          extension_(extension),
+          record_size_(record_size),
+          list(make_list(std::move(folder))),
+          file_side(std::make_unique<HISTORY_LIST_CACHE<T>>(name)) {}
+
+    // Fills the working lists from a test save's folder: its single file
+    // "<base>" + extension when there is one, else its three list files
+    // (taken over when current, copied slot by slot from their own data
+    // file when older). Every list keeps its slot. False when neither
+    // could be read.
+    bool load(vhcore::FILE_ITEM* folder, vhcore::SYMBOL extension);
+
+    vhcore::STRING base_name;  // "pl_hist" or "non_pl_hist"
+
+private:
+    std::unique_ptr<HISTORY_FILE_LLIST<T>> make_list(vhcore::FILE_ITEM_REFERENCE folder) const {
+        return std::make_unique<HISTORY_FILE_LLIST<T>>(std::move(folder), base_name, extension_,
+                                                       CURRENT_HISTORY_NODE_VERSION, 1, record_size_);
+    }
+
+    vhcore::SYMBOL extension_;
+    int32_t record_size_;
+
+public:
+    std::unique_ptr<HISTORY_FILE_LLIST<T>> list;
+    std::unique_ptr<HISTORY_LIST_CACHE<T>> file_side;
+};
+
 // A person's record id and its history index; each pair is its own
 // allocation, owned by the map.
 struct HISTORY_ID_PAIR {
@@ -160,6 +198,10 @@ struct HISTORY_ID_PAIR {
     int32_t history_index = -1;
 };
 using HISTORY_ID_MAP = std::vector<std::unique_ptr<HISTORY_ID_PAIR>>;
+
+// A history index list: u32 count, then each pair as {i32 id, i32 index},
+// in the map's order (ascending ids, as readers expect).
+bool write_history_index_list(vhcore::OUTPUT_STREAM& stream, const HISTORY_ID_MAP& map);
 
 // Ascending by record id; pairs with equal ids keep no particular order.
 void sort_history_id_map(HISTORY_ID_MAP& map);
@@ -169,5 +211,7 @@ bool find_in_history_id_map(const HISTORY_ID_MAP& map, int32_t record_id, int32_
 
 extern template class HISTORY_LIST_CACHE<PLAYING_HISTORY>;
 extern template class HISTORY_LIST_CACHE<NON_PLAYING_HISTORY>;
+extern template class HISTORY_WORKING_LISTS<PLAYING_HISTORY>;
+extern template class HISTORY_WORKING_LISTS<NON_PLAYING_HISTORY>;
 
 }  // namespace db

@@ -8,6 +8,7 @@
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
 #include "database/loading/language_switch.h"
+#include "database/loading/people_load.h"
 #include "generic/dates/game/game_date.h"
 #include "generic/files/file_manager.h"
 #include "generic/logging/log_manager.h"
@@ -93,7 +94,7 @@ int32_t run_database_load_job() {
     editor_host().console_or_mobile = description.get_bool(vhcore::make_four_char_code("cvcd")) ||
                                       description.get_bool(vhcore::make_four_char_code("cvmd"));
     database->load_language_archives = true;
-    if (!db::load_extractor_database(*database, *folder, true)) {
+    if (!db::load_extractor_database(*database, *folder, true) || !db::run_people_load(*database, *folder)) {
         const vhcore::STRING message = vhcore::STRING("ERROR: could not load database - ").concatenate(folder->get_path());
         VHCORE_LOG(editor_log_channel, vhcore::LOG_LEVEL_HIGH, message.c_str());
         std::fprintf(stderr, "%s\n", message.c_str());

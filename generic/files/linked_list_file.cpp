@@ -345,9 +345,11 @@ void FILE_LLIST_CORE::add_nodes_untyped(int32_t& list_index, const void* records
         LLIST_LOG("Failed to open index files");
         return;
     }
+    // A slot outside the range names no list of this file: the batch is
+    // refused rather than appended to an entry of another list.
     if (list_index < -1 || list_index > FILE_LLIST_MAX_INDEX) {
         LLIST_LOG("fixing invalid index");
-        list_index = -1;
+        return;
     }
     if (list_index == -1) {
         const int64_t end = index_output_->get_size();
@@ -366,11 +368,13 @@ void FILE_LLIST_CORE::add_nodes_untyped(int32_t& list_index, const void* records
             return;
         }
     }
-    for (size_t n = 0; n < count; ++n) add_node_untyped(list_index, operations_->record_at(records, n), &entry);
+    // Placed before any node is written, so that a failure here leaves the
+    // data untouched too.
     if (index_output_->seek(static_cast<int64_t>(list_index) * 8) != STREAM_STATUS_GOOD) {
         LLIST_LOG("Failed to set_position on index output file");
         return;
     }
+    for (size_t n = 0; n < count; ++n) add_node_untyped(list_index, operations_->record_at(records, n), &entry);
     if (!write_entry(*index_output_, entry)) LLIST_LOG("Failed to pack offsets to index output file");
 }
 
@@ -561,6 +565,22 @@ bool FILE_LLIST_CORE::read_list_file(FILE_ITEM* folder, SYMBOL extension, bool& 
     }
     if (stored_record_size != own_record_size) return false;
     loaded_ = 1;
+    return true;
+}
+
+bool FILE_LLIST_CORE::open_lists(FILE_ITEM* folder, SYMBOL extension, bool& current) {
+    current = false;
+    if (!on_list_thread() || !folder) return false;
+    FILE_LLIST_CORE opened(*this);
+    opened.folder_ = FILE_ITEM_REFERENCE(folder);
+    opened.extension_ = extension;
+    bool found = false;
+    if (!opened.read_list_file(folder, extension, found) || !found) {
+        keep_mask_ = std::move(opened.keep_mask_);
+        return false;
+    }
+    current = opened.loaded_ != 0;
+    *this = std::move(opened);
     return true;
 }
 

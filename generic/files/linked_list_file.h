@@ -62,6 +62,12 @@ public:
     void check_valid_offset(int32_t& offset, int64_t size) const;
     bool save(FILE_ITEM* folder, SYMBOL extension);
     bool load(FILE_ITEM* folder, SYMBOL extension);
+    // Takes over the lists saved in `folder` with `extension` as they are:
+    // from then on this list reads the data file beside that list file, in
+    // its own node version. False (nothing changed) without a readable list
+    // file; `current` tells whether its node version and record size are
+    // this list's.
+    bool open_lists(FILE_ITEM* folder, SYMBOL extension, bool& current);
     void release_streams();
     void remove_files();
 

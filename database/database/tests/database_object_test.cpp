@@ -88,7 +88,10 @@ TEST_F(DatabaseTest, ResetTwiceEqualsOnce) {
     database->loaded_data_version = 3100;
     set_current_game_date(cvdate::VH_DATE::from_parts(40, 2020));
     database->add_person_name(0, vhcore::STRING("Ada"), -1, -1, 0, 0);
-    database->playing_history_cache.entries.emplace_back(PLAYING_HISTORY::create());
+    PLAYING_HISTORY* cached = PLAYING_HISTORY::create();
+    cached->unique_id = 1;
+    database->playing_history_table()->append_record(cached);
+    database->playing_history_cache.entries.push_back(cached);
     database->playing_history_cache.person_id = 700000002;
     database->history_index_pairs[0].push_back(std::make_unique<HISTORY_ID_PAIR>(HISTORY_ID_PAIR{700000002, 0}));
 

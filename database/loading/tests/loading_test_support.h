@@ -57,7 +57,9 @@ public:
     bool is_cvc_or_cvm_database() const override { return edition_database; }
     bool game_type_is_cv() const override { return main_edition; }
     bool is_season_check_exempt_club(int32_t club_unique_id) const override { return club_unique_id == exempt_club; }
+    bool is_game_started() const override { return game_started; }
     bool edition_database = false;
+    bool game_started = false;
     bool main_edition = true;
     int32_t exempt_club = -1;
 };

@@ -146,6 +146,10 @@ TEST_F(TypedTableTest, CompactRecordsClosesEmptySlotsAndMapsOldIndexes) {
     EXPECT_EQ(full.map_old_table_index(3), -1);
     full.compact_records();
     EXPECT_EQ(full.get_index_map(), (std::map<int32_t, int32_t>{{0, 0}, {1, 1}, {2, 2}}));
+    // A second compaction maps the records as they stand now, nothing older.
+    cities.set_record_at(nullptr, 0, true);
+    cities.compact_records();
+    EXPECT_EQ(cities.get_index_map(), (std::map<int32_t, int32_t>{{1, 0}, {2, 1}}));
 }
 
 TEST_F(TypedTableTest, EraseRecordAtLeavesIndexesToTheCallerAndTheIdIndexClean) {

@@ -9,6 +9,8 @@
 #include "database/loading/default_database.h"
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
+#include "database/loading/people_load.h"
+#include "database/records/person_records.h"
 #include "database/records/record_classes.h"
 #include "database/sample_world/sample_world.h"
 #include "generic/files/file_manager.h"
@@ -64,9 +66,12 @@ TEST_F(SampleWorldTest, TheEmptyWorldLoads) {
     options.with_change_data = false;
     vhcore::FILE_ITEM_REFERENCE folder = write("empty", options);
     for (const char* file : {"server_db.dat", "basic_people_db.dat", "people_db.dat", "lang_db_8.dat", "empty.xml",
-                             "pl_hist_ls.dat", "non_pl_hist_ls.dat"})
+                             "pl_hist_id.dat", "pl_hist_dt.dat", "pl_hist_index.dat", "non_pl_hist_id.dat",
+                             "non_pl_hist_dt.dat", "non_pl_hist_index.dat"})
         EXPECT_TRUE(tree.exists("db/empty/" + std::string(file))) << file;
     ASSERT_TRUE(load_extractor_database(*database, *folder, true));
+    EXPECT_EQ(records(RECORD_TYPE_PERSON), 0u);
+    EXPECT_TRUE(run_people_load(*database, *folder));
     EXPECT_EQ(records(RECORD_TYPE_PERSON), 0u);
     // Only the league body the fix-ups make.
     EXPECT_EQ(records(RECORD_TYPE_CLUB), 1u);
@@ -102,6 +107,37 @@ TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
     ASSERT_NE(city->alternative_name_list(), nullptr);
     ASSERT_EQ(city->alternative_name_list()->size(), 1u);
     EXPECT_EQ(std::string((*city->alternative_name_list())[0]->name.c_str()), "Town 0");
+
+    // The people file replaces the basic persons; the last, left out of it,
+    // becomes a name-only person with its ids.
+    const DATABASE_RECORD* last_basic = database->person_table()->get_record(static_cast<int32_t>(scale.persons - 1));
+    ASSERT_NE(last_basic, nullptr);
+    const int32_t last_id = last_basic->unique_id;
+    ASSERT_TRUE(run_people_load(*database, *folder));
+    EXPECT_EQ(records(RECORD_TYPE_PERSON), scale.persons);
+    size_t players = 0;
+    size_t staff = 0;
+    size_t with_history = 0;
+    const DATABASE_TABLE<PERSON>& persons = *database->person_table();
+    for (int32_t index = 0; index + 1 < static_cast<int32_t>(scale.persons); ++index) {
+        PERSON* person = persons.get_typed_record(index);
+        ASSERT_NE(person, nullptr);
+        players += dynamic_cast<ACTUAL_PLAYER*>(person) != nullptr;
+        staff += dynamic_cast<ACTUAL_NON_PLAYER*>(person) != nullptr;
+        // Every third person has a history: in the people file or in the lists.
+        const size_t entries = database->get_playing_history(person).size() +
+                               database->get_non_playing_history(person).size();
+        EXPECT_EQ(entries > 0, index % 3 == 0) << index;
+        with_history += entries > 0;
+    }
+    EXPECT_EQ(players + staff, scale.persons - 1);
+    EXPECT_GT(players, 0u);
+    EXPECT_GT(staff, 0u);
+    EXPECT_GT(with_history, 0u);
+    const auto* retired = dynamic_cast<RETIRED_PERSON_NAME_STRINGS*>(
+        persons.get_typed_record(static_cast<int32_t>(scale.persons - 1)));
+    ASSERT_NE(retired, nullptr);
+    EXPECT_EQ(retired->unique_id, last_id);
 }
 
 TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
@@ -110,7 +146,8 @@ TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
     write("first", options);
     write("second", options);
     for (const char* file : {"server_db.dat", "basic_people_db.dat", "sample_changes.dbc", "sample_changes_v5.dbc",
-                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat"}) {
+                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat", "pl_hist_dt.dat",
+                             "non_pl_hist_index.dat"}) {
         const std::string first = tree.read("db/first/" + std::string(file));
         EXPECT_FALSE(first.empty()) << file;
         EXPECT_EQ(first, tree.read("db/second/" + std::string(file))) << file;
@@ -126,6 +163,7 @@ TEST_F(SampleWorldTest, TheFullWorldLoads) {
     options.with_change_data = false;
     vhcore::FILE_ITEM_REFERENCE folder = write("full", options);
     ASSERT_TRUE(load_extractor_database(*database, *folder, false));
+    ASSERT_TRUE(run_people_load(*database, *folder));
     EXPECT_GE(records(RECORD_TYPE_PERSON), 165000u);
     EXPECT_GE(records(RECORD_TYPE_CLUB), 5000u);
     EXPECT_GE(records(RECORD_TYPE_NATION), 200u);

@@ -178,7 +178,7 @@ TEST(HistoryEntries, FormsByDataVersion) {
         size_t playing_bytes;
         size_t non_playing_bytes;
     };
-    for (const CASE test : {CASE{1, 28, 15}, CASE{2, 36, 16}, CASE{3, 40, 20}}) {
+    for (const CASE test : {CASE{1, 28, 15}, CASE{2, 36, 20}, CASE{3, 40, 20}}) {
         // Written in the newest form, then cut back to the old one.
         PLAYING_HISTORY* source = playing(2001, -4);
         BYTES_OUTPUT_STREAM out;
@@ -206,10 +206,13 @@ TEST(HistoryEntries, FormsByDataVersion) {
             vhcore::write_uint16(np, 0x0109);
         }
         vhcore::write_uint8(np, 4);
+        // Version 2 nodes are 20 bytes with 16 of fields: the reader skips the rest.
+        if (test.version == 2) vhcore::write_int32(np, -1);
         ASSERT_EQ(np.data.size(), test.non_playing_bytes);
         BYTES_INPUT_STREAM np_in(np.data);
         HISTORY_ENTRY<NON_PLAYING_HISTORY> staff;
         ASSERT_TRUE(staff.read(np_in, test.version));
+        EXPECT_EQ(np_in.position, static_cast<int64_t>(test.non_playing_bytes));
         EXPECT_EQ(staff->job, test.version < 2 ? 9 : 0x0109);
         EXPECT_EQ(staff->last_byte, 4);
         EXPECT_EQ(staff->first_byte, 0);

@@ -142,6 +142,79 @@ TEST_F(FileLlistTest, ListIndexOutsideTheRangeStartsANewList) {
     }
 }
 
+TEST_F(FileLlistTest, AddNodesRefusesAFileModeSlotOutsideTheRange) {
+    auto list = make(0);
+    int32_t a = -1;
+    list->add_nodes(a, records({1}));
+    list->release_streams();
+    const std::string index = tree.read("pl_hist_id.dat");
+    const std::string data = tree.read("pl_hist_dt.dat");
+    for (int32_t slot : {10000001, -2}) {
+        capture->clear();
+        int32_t refused = slot;
+        list->add_nodes(refused, records({2, 3}));
+        EXPECT_EQ(refused, slot);
+        EXPECT_EQ(count("fixing invalid index"), 1u) << slot;
+        list->release_streams();
+        EXPECT_EQ(tree.read("pl_hist_id.dat"), index) << slot;
+        EXPECT_EQ(tree.read("pl_hist_dt.dat"), data) << slot;
+    }
+    // A new list takes the slot after the index file's last entry.
+    int32_t b = -1;
+    list->add_nodes(b, records({4}));
+    EXPECT_EQ(b, 1);
+}
+
+TEST_F(FileLlistTest, AddNodesTakesAFreshMemorySlotForAnInvalidOne) {
+    for (int32_t slot : {10000001, -2}) {
+        capture->clear();
+        auto list = make(1, 3, 40, ".cmt");
+        int32_t a = -1, b = -1;
+        list->add_nodes(a, records({1}));
+        list->add_nodes(b, records({2}));
+        list->remove_list(a);
+        int32_t fixed = slot;
+        list->add_nodes(fixed, records({3, 4}));
+        EXPECT_EQ(count("fixing invalid index"), 1u) << slot;
+        EXPECT_EQ(fixed, 0) << slot;  // the freed slot
+        EXPECT_EQ(list->get_list(fixed, false), records({3, 4})) << slot;
+        list->remove_files();
+    }
+}
+
+TEST_F(FileLlistTest, AddNodesRestartsAListWhoseTailIsTheDataEnd) {
+    auto list = make(0);
+    int32_t a = -1;
+    list->add_nodes(a, records({1, 2}));
+    list->release_streams();
+    patch("pl_hist_id.dat", 8 + 4, 88);  // the end of two 44-byte nodes
+    list->add_nodes(a, records({3}));
+    EXPECT_EQ(count("file linked list offsets look wrong"), 1u);
+    list->release_streams();
+    EXPECT_EQ(tree.read("pl_hist_id.dat").substr(8), le32s({88, 88}));
+    EXPECT_EQ(list->get_list(a, false), records({3}));
+}
+
+TEST_F(FileLlistTest, OpenListsTakesOverAnotherFoldersListsAsTheyAre) {
+    tree.make_folder("save");
+    const vhcore::FILE_ITEM_REFERENCE save = tree.item("save/");
+    {
+        FILE_LLIST<OLD_RECORD36> old(save, STRING("pl_hist"), SYMBOL::intern(".dat"), 2, 1, 36);
+        int32_t a = -1;
+        old.add_nodes(a, {OLD_RECORD36{7}, OLD_RECORD36{8}});
+        ASSERT_TRUE(old.save(save.get(), SYMBOL::intern(".dat")));
+    }
+    auto list = make(1, 3, 40, ".cmt");
+    bool current = true;
+    EXPECT_FALSE(list->open_lists(tree.item("").get(), SYMBOL::intern(".dat"), current));
+    ASSERT_TRUE(list->open_lists(save.get(), SYMBOL::intern(".dat"), current));
+    EXPECT_FALSE(current);
+    // Read from the save's own data file in its node version; nothing moved.
+    EXPECT_EQ(list->get_list(0, true), (std::vector<RECORD40>{{7, -1}, {8, -1}}));
+    EXPECT_TRUE(tree.exists("save/pl_hist_dt.dat"));
+    EXPECT_FALSE(tree.exists("save/pl_hist_dt.flltmp"));
+}
+
 TEST_F(FileLlistTest, BrokenTailRestartsTheListAtTheEnd) {
     // Beyond the data file, and inside it but off the node grid.
     for (int32_t tail : {1000, 20}) {
