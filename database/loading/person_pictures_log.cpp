@@ -39,8 +39,8 @@ void write_line(const PERSON& person, const CLUB* club, const STRING& picture, b
         STRING(loan ? "[%number#1], [%person#1], [%club#1](loan), [%comp#1], [%nation#1], [%job#1], [%string#1]"
                     : "[%number#1], [%person#1], [%club#1], [%comp#1], [%nation#1], [%job#1], [%string#1]"));
     const int32_t unique_id = person.unique_id;
-    const TEAM_BASE* first_team = club ? club->get_first_team() : nullptr;
-    const COMP* comp = first_team ? first_team->division : nullptr;
+    const auto* first_team = dynamic_cast<const TEAM*>(club ? club->get_first_team() : nullptr);
+    const COMP* comp = first_team ? first_team->get_division() : nullptr;
     const DATABASE_RECORD* nation = comp ? comp->nation : nullptr;
     vhcore::REFERENCE_COUNTER<JOB> job(new JOB());
     job->job_code = person.get_job_code();
@@ -69,7 +69,7 @@ const CLUB* loan_club_of(const DATABASE& database, const PERSON& person) {
         if (index != person.table_index) continue;
         const auto* team = dynamic_cast<const TEAM_BASE*>(loan->team.get());
         if (!team || team->is_national()) return nullptr;
-        return dynamic_cast<const CLUB*>(team->container);
+        return dynamic_cast<const CLUB*>(team->get_container());
     }
     return nullptr;
 }
