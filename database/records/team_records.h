@@ -24,6 +24,7 @@
 #include "database/records/kit_colours.h"
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
+#include "database/records/relationships.h"
 #include "database/records/transfer_info.h"
 #include "generic/dates/game/game_date.h"
 
@@ -288,33 +289,6 @@ public:
 };
 
 // ---- what containers hold
-
-// A link of a club or nation to another record or a value (16 bytes in a
-// stream). Value entries (target types 6 and 51-55) keep bytes 0-7 in
-// `value`; record entries keep the record, and between reading and
-// resolving their stored table index in `value` (-1 none).
-struct RELATIONSHIP {
-    static constexpr int8_t TARGET_NONE = 0;
-    static constexpr int8_t TARGET_CLUB = 1;
-    static constexpr int8_t TARGET_NATION = 2;
-    static constexpr int8_t TARGET_PERSON = 3;
-    static constexpr int8_t TARGET_TEAM = 4;
-    static constexpr int8_t TARGET_STADIUM = 5;
-    static constexpr int8_t TARGET_VALUE = 6;
-    static constexpr int8_t TARGET_COMP = 7;
-
-    static bool is_value_target(int8_t type) { return type == TARGET_VALUE || (type >= 51 && type <= 55); }
-
-    int8_t target_type() const { return static_cast<int8_t>(data[2]); }
-    uint8_t kind() const { return data[3]; }
-    uint8_t level() const { return data[4]; }
-
-    DATABASE_RECORD* record = nullptr;
-    int64_t value = -1;
-    // Bytes 8-15 of the entry: two data bytes, target type, kind, level and
-    // three more.
-    std::array<uint8_t, 8> data{0, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF};
-};
 
 // A stadium a club or nation plays at instead of its own (pool
 // "ALTERNATIVE_STADIUM").
