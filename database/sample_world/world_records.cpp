@@ -1,5 +1,7 @@
 #include "database/sample_world/world_records.h"
 
+#include <array>
+
 namespace db::sample {
 
 namespace {
@@ -159,13 +161,52 @@ void add_made(WORLD& world, DATABASE_TABLE_BASE& table, DATABASE_RECORD* record,
     table.add_record(record);
 }
 
-// The persons of the basic people file: basic persons, the kind byte of a
-// player, a non-player or both.
+// Every tenth basic person stands for one of the other person kinds.
+constexpr std::array<uint8_t, 9> OTHER_PERSON_KINDS{4, 5, 6, 7, 8, 9, 16, 18, 19};
+
+// A basic person on the file's scales: reputations 1-200 (0 for some, which
+// a load derives), abilities 1-200 or a range code, a team for most.
+void fill_basic_person(WORLD& world, BASIC_PERSON& person, uint32_t index) {
+    vhcore::RANDOM_NUMBER_GENERATOR& random = world.random;
+    person.person_kind = index % 10 == 9 ? OTHER_PERSON_KINDS[(index / 10) % OTHER_PERSON_KINDS.size()]
+                                         : static_cast<uint8_t>(1 + random.next_below(3));
+    const DATABASE_TABLE_BASE* teams = world.database.get_table(RECORD_TYPE_TEAM);
+    const auto team_at = [&](uint32_t draw) -> DATABASE_RECORD* {
+        return teams && teams->get_count() > 0 ? teams->get_record(static_cast<int32_t>(draw % teams->get_count()))
+                                               : nullptr;
+    };
+    if (!BASIC_PERSON::stores_no_nation(person.person_kind)) person.nation = pick(world, world.nations);
+    const auto reputation = [&random] { return static_cast<int16_t>(random.next_below(5) == 0 ? 0 : 1 + random.next_below(200)); };
+    person.current_reputation = reputation();
+    person.year_of_birth = static_cast<uint16_t>(1960 + random.next_below(48));
+    if (BASIC_PERSON::is_short_kind(person.person_kind)) {
+        if (person.person_kind != PERSON_TYPE_OFFICIAL) person.current_reputation = 0;
+        if (person.person_kind != PERSON_TYPE_OFFICIAL) person.year_of_birth = 0;
+        return;
+    }
+    if (random.next_below(5) != 0) person.club_team = team_at(random.next_below(1u << 30));
+    if (random.next_below(20) == 0) person.nation_team = team_at(random.next_below(1u << 30));
+    if (random.next_below(8) == 0) person.second_nation = pick(world, world.nations);
+    person.value = static_cast<int32_t>(random.next_below(1000)) * 10000;
+    person.wage = static_cast<int32_t>(random.next_below(500)) * 100;
+    person.world_reputation = reputation();
+    person.home_reputation = reputation();
+    person.set_current_ability(static_cast<int32_t>(1 + random.next_below(200)));
+    person.potential_ability = random.next_below(6) == 0 ? static_cast<int16_t>(-1 - static_cast<int32_t>(random.next_below(10)))
+                                                         : static_cast<int16_t>(1 + random.next_below(200));
+    person.club_job = static_cast<uint16_t>(random.next_below(262));
+    person.second_job = static_cast<uint16_t>(random.next_below(10) == 0 ? random.next_below(262) : 0);
+    person.nation_job = static_cast<uint16_t>(random.next_below(10) == 0 ? random.next_below(262) : 0);
+    person.caps = static_cast<uint8_t>(random.next_below(4) == 0 ? random.next_below(120) : 0);
+    person.age = static_cast<int8_t>(2022 - person.year_of_birth);
+}
+
+// The persons of the basic people file: basic persons of every kind.
 void make_persons(WORLD& world) {
     DATABASE_TABLE_BASE* persons = world.database.get_table(RECORD_TYPE_PERSON);
     for (uint32_t index = 0; index < world.options.scale.persons; ++index) {
         BASIC_PERSON* person = BASIC_PERSON::create();
-        person->person_kind = static_cast<uint8_t>(1 + world.random.next_below(3));
+        fill_basic_person(world, *person, index);
         add_made(world, *persons, person, RECORD_TYPE_PERSON, index, &make_plain);
     }
     // The players the player table keeps share the ids of the first persons.

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 
 #include "database/loading/default_database.h"
 #include "database/loading/extractor_load.h"
+#include "database/loading/extractor_writer.h"
 #include "database/loading/installed_databases.h"
 #include "database/loading/people_load.h"
 #include "database/records/person_records.h"
@@ -138,6 +140,39 @@ TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
         persons.get_typed_record(static_cast<int32_t>(scale.persons - 1)));
     ASSERT_NE(retired, nullptr);
     EXPECT_EQ(retired->unique_id, last_id);
+}
+
+TEST_F(SampleWorldTest, BasicPersonsOfEveryKindWriteBackWhatTheyRead) {
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    options.with_change_data = false;
+    vhcore::FILE_ITEM_REFERENCE folder = write("basic", options);
+    ASSERT_TRUE(load_extractor_database(*database, *folder, false));
+    std::set<uint8_t> kinds;
+    const DATABASE_TABLE_BASE& persons = *database->get_table(RECORD_TYPE_PERSON);
+    for (uint64_t slot = 0; slot < persons.get_count(); ++slot) {
+        const auto* person = dynamic_cast<const PERSON*>(persons.get_record(static_cast<int32_t>(slot)));
+        ASSERT_NE(person, nullptr);
+        const BASIC_PERSON* basic = person->as_basic_person_const();
+        ASSERT_NE(basic, nullptr);
+        kinds.insert(basic->person_kind);
+        // Loaded reputations are on the memory scale.
+        if (!BASIC_PERSON::is_short_kind(basic->person_kind)) {
+            EXPECT_GE(basic->current_reputation, 50);
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 18, 19}));
+
+    // Written after the load (derived values included), read and written
+    // again: the same bytes.
+    tree.make_folder("db/again");
+    tree.make_folder("db/third");
+    vhcore::FILE_ITEM_REFERENCE again = tree.item("db/again/");
+    vhcore::FILE_ITEM_REFERENCE third = tree.item("db/third/");
+    ASSERT_TRUE(write_basic_people(*database, *again, CURRENT_DATA_VERSION));
+    ASSERT_TRUE(load_basic_people(*database, *again, false, nullptr, {}));
+    ASSERT_TRUE(write_basic_people(*database, *third, CURRENT_DATA_VERSION));
+    EXPECT_EQ(tree.read("db/again/basic_people_db.dat"), tree.read("db/third/basic_people_db.dat"));
 }
 
 TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
