@@ -28,6 +28,8 @@ public:
     virtual bool game_type_is_cv() const { return true; }
     // The loaded database is the handheld or mobile edition's.
     virtual bool is_cvc_or_cvm_database() const { return false; }
+    // Whether the editor's game type is the console edition ("cvc").
+    virtual bool is_console_edition() const { return false; }
     // A test game has reached its start date.
     virtual bool is_game_started() const { return false; }
     // The rule data are older than version 1328, or the database is the

@@ -178,7 +178,7 @@ bool CONTRACT_OFFER::read(vhcore::INPUT_STREAM& stream, uint16_t data_version) {
 }
 
 bool CONTRACT_OFFER::write(vhcore::OUTPUT_STREAM& stream) const {
-    vhcore::write_uint8(stream, contract ? contract->kind : CONTRACT_KIND_NONE);
+    vhcore::write_uint8(stream, contract ? contract->kind : uint8_t{CONTRACT_KIND_NONE});
     vhcore::write_uint8(stream, state);
     vhcore::write_uint8(stream, byte_after_state);
     vhcore::write_uint32(stream, word_1);
@@ -385,7 +385,7 @@ bool ACTUAL_PERSON::write_own_part(vhcore::OUTPUT_STREAM& stream) const {
     vhcore::write_uint8(stream, CONTRACT_SLOTS);
     for (int slot = 0; slot < CONTRACT_SLOTS; ++slot) {
         const BASIC_CONTRACT* contract = get_contract_slot(slot);
-        vhcore::write_uint8(stream, contract ? contract->kind : CONTRACT_KIND_NONE);
+        vhcore::write_uint8(stream, contract ? contract->kind : uint8_t{CONTRACT_KIND_NONE});
         if (contract && !contract->write(stream)) return false;
     }
     vhcore::write_uint8(stream, static_cast<uint8_t>(contract_offers.size()));

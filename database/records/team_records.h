@@ -670,6 +670,9 @@ public:
     std::vector<CLUB*> leading_clubs;  // by reputation, not owned
     std::vector<NATION_ENTRY> entries;
     int32_t selected_player_count = 0;
+    // 'Nmya': the oldest age of the nation's youth teams (a stored 0 loads
+    // as 21).
+    uint8_t youth_age_limit = 21;
 };
 
 }  // namespace db

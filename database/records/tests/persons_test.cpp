@@ -117,7 +117,9 @@ TEST_F(PersonsTest, AReferencedPersonReplacedInTheTableIsKept) {
         ASSERT_TRUE(read->read_from_stream(in, arguments(0, &persons())));
         EXPECT_EQ(persons().get_record(0), read);
         EXPECT_EQ(database->kept.size(), referenced ? 1u : 0u);
-        if (referenced) EXPECT_EQ(database->kept[0], old);
+        if (referenced) {
+            EXPECT_EQ(database->kept[0], old);
+        }
     }
 }
 
