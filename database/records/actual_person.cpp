@@ -54,6 +54,19 @@ bool BASIC_CONTRACT::read(vhcore::INPUT_STREAM& stream) {
     vhcore::read_uint16(stream, job_position);
     vhcore::read_uint16(stream, second_job_position);
     vhcore::read_int32(stream, wage);
+    vhcore::read_int32(stream, wage_share);
+    vhcore::read_int32(stream, expected_pay);
+    uint8_t count = 0;
+    if (vhcore::read_uint8(stream, count) != vhcore::STREAM_STATUS_GOOD) return false;
+    clauses.clear();
+    clauses.reserve(bounded_reserve(stream, count, 6));
+    for (uint8_t i = 0; i < count; ++i) {
+        CONTRACT_CLAUSE clause;
+        vhcore::read_uint8(stream, clause.type);
+        vhcore::read_uint8(stream, clause.condition);
+        if (vhcore::read_int32(stream, clause.value) != vhcore::STREAM_STATUS_GOOD) return false;
+        clauses.push_back(clause);
+    }
     start_date.read(stream);
     end_date.read(stream);
     return good(stream);
@@ -65,7 +78,16 @@ bool BASIC_CONTRACT::write(vhcore::OUTPUT_STREAM& stream) const {
     vhcore::write_uint8(stream, second_job);
     vhcore::write_uint16(stream, job_position);
     vhcore::write_uint16(stream, second_job_position);
+    if (clauses.size() > ACTUAL_PERSON::MAX_LIST_COUNT) return false;
     vhcore::write_int32(stream, wage);
+    vhcore::write_int32(stream, wage_share);
+    vhcore::write_int32(stream, expected_pay);
+    vhcore::write_uint8(stream, static_cast<uint8_t>(clauses.size()));
+    for (const CONTRACT_CLAUSE& clause : clauses) {
+        vhcore::write_uint8(stream, clause.type);
+        vhcore::write_uint8(stream, clause.condition);
+        vhcore::write_int32(stream, clause.value);
+    }
     start_date.write(stream);
     return end_date.write(stream) && stream.is_good();
 }
@@ -86,6 +108,9 @@ std::unique_ptr<BASIC_CONTRACT> BASIC_CONTRACT::clone() const {
     copy->job_position = job_position;
     copy->second_job_position = second_job_position;
     copy->wage = wage;
+    copy->wage_share = wage_share;
+    copy->expected_pay = expected_pay;
+    copy->clauses = clauses;
     copy->start_date = start_date;
     copy->end_date = end_date;
     copy->person = person;

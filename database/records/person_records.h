@@ -28,6 +28,7 @@ class ACTUAL_PERSON_BASE;
 class ACTUAL_PLAYER;
 class ACTUAL_PLAYER_AND_NON_PLAYER;
 class AGENT;
+class BASIC_CONTRACT;
 class BASIC_PERSON;
 class CONTRACT_OFFER;
 class HUMAN_NON_PLAYER;
@@ -272,6 +273,35 @@ public:
         return -1;
     }
 
+    // ---- contracts (actual persons)
+    virtual BASIC_CONTRACT* get_main_contract() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_valid_main_contract() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_valid_main_contract_for() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_first_extra_contract() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_loan_contract() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_extra_contract_kind_2() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_extra_contract_kind_4() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_nation_contract() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_valid_nation_contract() const { return nullptr; }
+    virtual BASIC_CONTRACT* get_other_contract(const BASIC_CONTRACT* other) const {
+        (void)other;
+        return nullptr;
+    }
+    virtual BASIC_CONTRACT* find_b_club_contract_under(const DATABASE_RECORD* club) const {
+        (void)club;
+        return nullptr;
+    }
+    virtual BASIC_CONTRACT* find_contract_with_club(const DATABASE_RECORD* club, uint32_t flags) const {
+        (void)club;
+        (void)flags;
+        return nullptr;
+    }
+    virtual void remove_contract(BASIC_CONTRACT* contract, bool destroy, bool with_b_club) {
+        (void)contract;
+        (void)destroy;
+        (void)with_b_club;
+    }
+
     // ---- sub-records
     virtual PERSON_PREFERENCES* get_preferences() { return nullptr; }
     // Drops one reference to a shared contract offer. Answers 0.
@@ -382,6 +412,13 @@ enum CONTRACT_KIND : uint8_t {
     CONTRACT_KIND_NONE = 255,
 };
 
+// A clause of a contract: its type, the condition it waits for and a value.
+struct CONTRACT_CLAUSE {
+    uint8_t type = 0;
+    uint8_t condition = 0;
+    int32_t value = 0;
+};
+
 // A contract of any kind: the fields the person's operations read. Its own
 // stream form is a shell of these fields until the contracts are built.
 class BASIC_CONTRACT {
@@ -404,6 +441,9 @@ public:
     uint16_t job_position = 0;
     uint16_t second_job_position = 0;
     int32_t wage = 0;
+    int32_t wage_share = -1;   // of a loan: what the loaning club pays; -1 none
+    int32_t expected_pay = 0;  // of a full contract: with its bonuses
+    std::vector<CONTRACT_CLAUSE> clauses;
     cvdate::VH_DATE start_date;
     cvdate::VH_DATE end_date;
     ACTUAL_PERSON* person = nullptr;  // the holder (not stored)
@@ -517,10 +557,56 @@ public:
     // ---- contract places (slot 0 the main contract, 1-4 the extras)
     BASIC_CONTRACT* get_contract_slot(int slot) const;
     void set_contract_slot(int slot, std::unique_ptr<BASIC_CONTRACT> contract);
-    BASIC_CONTRACT* get_main_contract() const { return main_contract.get(); }
+
+    // ---- contracts and offers (person_contracts.cpp)
+    BASIC_CONTRACT* get_main_contract() const override { return main_contract.get(); }
+    BASIC_CONTRACT* get_valid_main_contract() const override;
+    BASIC_CONTRACT* get_valid_main_contract_for() const override;
+    BASIC_CONTRACT* get_first_extra_contract() const override { return get_contract_slot(1); }
+    BASIC_CONTRACT* get_loan_contract() const override { return extra_of_kind(CONTRACT_KIND_LOAN); }
+    BASIC_CONTRACT* get_extra_contract_kind_2() const override { return extra_of_kind(CONTRACT_KIND_TRIAL); }
+    BASIC_CONTRACT* get_extra_contract_kind_4() const override { return extra_of_kind(CONTRACT_KIND_YOUTH_TRIAL); }
+    BASIC_CONTRACT* get_nation_contract() const override { return get_contract_slot(3); }
+    BASIC_CONTRACT* get_valid_nation_contract() const override;
+    BASIC_CONTRACT* get_other_contract(const BASIC_CONTRACT* other) const override;
+    BASIC_CONTRACT* find_b_club_contract_under(const DATABASE_RECORD* club) const override;
+    // The contract with a club or nation; with bit 0 of `flags` clear a
+    // B-club contract also stands for its parent club. Parent clubs are
+    // tried in turn, each at most once.
+    BASIC_CONTRACT* find_contract_with_club(const DATABASE_RECORD* club, uint32_t flags) const override;
+    void remove_contract(BASIC_CONTRACT* contract, bool destroy, bool with_b_club) override;
+    // Puts a contract into its place by kind and team (destroying the one
+    // there).
+    void add_contract(std::unique_ptr<BASIC_CONTRACT> contract);
+    void destroy_all_contracts();
+    // The team of the club under contract (with `of_player`, the player's
+    // team in it when known).
+    DATABASE_RECORD* get_contract_team_for(bool of_player) const;
+    DATABASE_RECORD* get_contract_team() const override { return get_contract_team_for(false); }
+    // The club or nation of the valid main contract's team, else of the team.
+    DATABASE_RECORD* get_contract_team_club() const;
+    bool has_staff_contract() const;
+    // The offer for a team (filter 1: state 2 only; 2: not 3 or 4), with one
+    // more reference for the caller.
+    CONTRACT_OFFER* find_contract_offer(const DATABASE_RECORD* team, int filter, bool strict) const;
+    // Takes an offer out of the list (the list's and the caller's reference
+    // dropped). Answers whether it was in the list.
+    bool remove_contract_offer(CONTRACT_OFFER* offer);
+    void remove_contract_offer_from_club(const DATABASE_RECORD* club);
+    // What the person's contracts cost the club; never below 0.
+    int32_t get_wage_cost(const DATABASE_RECORD* club, int32_t* extra_pay, bool with_bonuses,
+                          bool without_loan) const;
 
     std::vector<int32_t> transfer_offer_ids;
     std::vector<CONTRACT_OFFER*> contract_offers;  // one reference each
+
+private:
+    BASIC_CONTRACT* extra_of_kind(uint8_t kind) const {
+        BASIC_CONTRACT* contract = get_contract_slot(1);
+        return contract && contract->kind == kind ? contract : nullptr;
+    }
+
+public:
     std::unique_ptr<BASIC_CONTRACT> main_contract;
     std::unique_ptr<ACTUAL_PERSON_EXTRA_CONTRACTS> extra_contracts;
     std::vector<int32_t> interested_clubs;

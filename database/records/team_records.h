@@ -565,9 +565,9 @@ public:
         (void)kit_index;
         return const_cast<CLUB*>(this);
     }
-    // The club this one is the affiliate of (its club link of kind 4-8 or
-    // 20); none until club links reach the record layer.
-    CLUB* get_parent_club() const { return nullptr; }
+    // The club this one is the affiliate of (its first owned club link of
+    // kind 4-8 or 20), as the installed finder answers; none without one.
+    CLUB* get_parent_club() const;
     // The next club of the affiliate chain; none in the scaffold.
     CLUB* get_next_affiliate_club() const { return nullptr; }
     // Appends a pooled copy (the list made when missing), never looking for
@@ -627,6 +627,11 @@ struct NATION_ENTRY {
     uint8_t status = 0;
     DATABASE_RECORD* record = nullptr;
 };
+
+// Who finds a club's parent club: the layer that keeps the club links
+// installs it (null: none).
+using PARENT_CLUB_FINDER = CLUB* (*)(const CLUB& club);
+PARENT_CLUB_FINDER install_parent_club_finder(PARENT_CLUB_FINDER finder);
 
 class NATION final : public RECORD_CLASS<NATION, TEAM_CONTAINER> {
 public:
