@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generic/core/string.h"
+#include "generic/dates/game/game_date.h"
 
 namespace db {
 
@@ -30,6 +31,8 @@ public:
     virtual bool is_cvc_or_cvm_database() const { return false; }
     // Whether the editor's game type is the console edition ("cvc").
     virtual bool is_console_edition() const { return false; }
+    // The reference date the rule groups keep (unset without one).
+    virtual cvdate::VH_DATE get_rule_reference_date() const { return cvdate::VH_DATE(); }
     // A test game has reached its start date.
     virtual bool is_game_started() const { return false; }
     // The rule data are older than version 1328, or the database is the

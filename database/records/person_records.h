@@ -19,6 +19,7 @@
 #include "database/records/relationships.h"
 #include "generic/core/string.h"
 #include "generic/dates/game/game_date.h"
+#include "generic/object/random_number_generator.h"
 
 namespace db {
 
@@ -244,8 +245,17 @@ public:
         (void)language;
         return 5;
     }
-    virtual int32_t get_days_since_date_a() const { return 400; }
-    virtual int32_t get_days_since_date_b() const { return 400; }
+    // Days at the club (counted to the rule groups' reference date while the
+    // game is before it, with `use_reference`) and at the nation.
+    virtual int32_t get_days_since_date_a(bool approximate, bool use_reference) const {
+        (void)approximate;
+        (void)use_reference;
+        return 400;
+    }
+    virtual int32_t get_days_since_date_b(bool approximate) const {
+        (void)approximate;
+        return 400;
+    }
 
     // ---- personality (1-20 for real persons)
     virtual uint8_t* get_personality_bytes() { return nullptr; }
@@ -319,6 +329,15 @@ public:
     PERSON_NAME* second_name = nullptr;
     PERSON_NAME* common_name = nullptr;
 };
+
+// Days from `from` to `to`: approximate counts 365 a year; exact counts the
+// years' lengths. Negative when `to` is earlier.
+int32_t count_days(const cvdate::VH_DATE& from, const cvdate::VH_DATE& to, bool approximate);
+// The bounds of an ability range code (-1 to -95); 0 to 0 for others.
+void get_ability_range(int32_t code, int32_t& low, int32_t& high);
+// Replaces a range code by a value drawn from its range (1-200); leaves
+// any other value. Draws the first number whatever the value.
+void resolve_ability_range_code(int16_t& value, int32_t current_ability, vhcore::RANDOM_NUMBER_GENERATOR& random);
 
 // The whole years between a date of birth and a date (29 February is
 // 28 February in a year that is not a leap year).
@@ -550,6 +569,16 @@ public:
     bool write_own_part(vhcore::OUTPUT_STREAM& stream) const;
     // Drops the linked club and the contracts whose club or nation is gone.
     void drop_references_to_removed_records();
+
+    // ---- dates (person_dates.cpp)
+    int32_t get_days_since_date_a(bool approximate, bool use_reference) const override;
+    int32_t get_days_since_date_b(bool approximate) const override;
+    // Days in the club's country; -1 without the date.
+    int32_t get_days_in_club_nation(bool approximate) const;
+    // After a load: joining dates no later than `date` (placed persons get a
+    // date in the past), the club's-country date no later than the club's,
+    // a main nation from the team or drawn.
+    void fix_up_joining_dates(const cvdate::VH_DATE& date, vhcore::RANDOM_NUMBER_GENERATOR& random);
 
     void copy_from(PERSON& other) override;
     ACTUAL_PERSON* swap_lists_with(PERSON& other) override;
