@@ -913,6 +913,13 @@ public:
 
     uint8_t get_person_type() const override { return PERSON_TYPE_BASIC; }
     bool writes_own_class_byte() const override { return true; }
+    // Its codes only (basic_person_properties.cpp); the bundle 'BSPD'
+    // carries the summary fields at once.
+    bool get_property(FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) const override;
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
+    bool get_copyable_property_codes(vhcore::TYPED_LIST& out) const override;
+    // The codes of the bundle, in order.
+    static const std::array<FOUR_CHAR_CODE, 15>& bundle_codes();
     BASIC_PERSON* as_basic_person() override { return this; }
     bool is_player() const override { return person_kind == 2 || person_kind == 3; }
     bool is_non_player() const override { return person_kind == 1 || person_kind == 3; }

@@ -517,3 +517,78 @@ TEST_F(PersonsTest, RivalBandsAndPruning) {
 
 }  // namespace
 }  // namespace db::testing
+
+namespace db::testing {
+namespace {
+
+constexpr FOUR_CHAR_CODE c(const char (&text)[5]) { return vhcore::make_four_char_code(text); }
+
+TEST_F(PersonsTest, BasicPersonPropertyCodes) {
+    BASIC_PERSON person;
+    person.current_reputation = 7499;
+    vhcore::TYPED_VALUE out;
+    ASSERT_TRUE(person.get_property(c("PCRP"), out));
+    EXPECT_EQ(out.get_int(), 149);
+    ASSERT_TRUE(person.set_property(c("PCRP"), vhcore::TYPED_VALUE(149)));
+    EXPECT_EQ(person.current_reputation, 7450);
+    ASSERT_TRUE(person.set_property(c("Nwrr"), vhcore::TYPED_VALUE(149)));
+    ASSERT_TRUE(person.get_property(c("Nwrr"), out));
+    EXPECT_EQ(out.get_int(), 7450);
+    ASSERT_TRUE(person.set_property(c("Nhmr"), vhcore::TYPED_VALUE(900)));
+    EXPECT_EQ(person.home_reputation, 10000);  // kept on the held scale
+
+    EXPECT_FALSE(person.get_property(c("Ascp"), out));
+    person.person_kind = PERSON_TYPE_AGENT;
+    ASSERT_TRUE(person.set_property(c("Ascp"), vhcore::TYPED_VALUE(5)));
+    EXPECT_EQ(person.world_reputation, 2125);
+    ASSERT_TRUE(person.get_property(c("Ascp"), out));
+    EXPECT_EQ(out.get_int(), 0);
+    ASSERT_TRUE(person.set_property(c("Ascp"), vhcore::TYPED_VALUE(2)));
+    ASSERT_TRUE(person.get_property(c("Ascp"), out));
+    EXPECT_EQ(out.get_int(), 2);
+
+    EXPECT_FALSE(person.get_property(c("PCJO"), out));
+    ASSERT_TRUE(person.get_property(c("BSPD"), out));
+    EXPECT_FALSE(out.get_record().has(c("PCJO")));
+    EXPECT_TRUE(out.get_record().has(c("PCRP")));
+    EXPECT_FALSE(person.set_property(c("Zzzz"), vhcore::TYPED_VALUE(1)));
+    EXPECT_FALSE(person.get_property(c("Zzzz"), out));
+}
+
+TEST_F(PersonsTest, BasicPersonTeamsByKeyAndBundles) {
+    DATABASE_TABLE_BASE& teams = *database->get_table(RECORD_TYPE_TEAM);
+    TEAM_BASE* known = TEAM::create();
+    known->unique_id = 600000300;
+    teams.add_record(known);
+    vhcore::TYPED_VALUE named;
+    typed_value_set_record_key({600000300, 600000300}, c("Ttea"), named);
+    vhcore::TYPED_VALUE unknown;
+    typed_value_set_record_key({600000999, 600000999}, c("Ttea"), unknown);
+
+    BASIC_PERSON person;
+    ASSERT_TRUE(person.set_property(c("Pcti"), named));
+    EXPECT_EQ(person.club_team.get(), known);
+    ASSERT_TRUE(person.set_property(c("Pcti"), unknown));
+    EXPECT_EQ(person.club_team.get(), known);
+    EXPECT_EQ(person.flags & 0x08, 0x08);
+    ASSERT_TRUE(person.set_property(c("Pcti"), named));
+    EXPECT_EQ(person.flags & 0x08, 0);
+
+    // A bundle taken from one person and given to another.
+    person.table_index = 7;
+    person.club_job = 12;
+    person.set_current_ability(140);
+    person.year_of_birth = 1994;
+    vhcore::TYPED_VALUE bundle;
+    ASSERT_TRUE(person.get_property(c("BSPD"), bundle));
+    BASIC_PERSON copy;
+    ASSERT_TRUE(copy.set_property(c("BSPD"), bundle));
+    EXPECT_EQ(copy.club_team.get(), known);
+    EXPECT_EQ(copy.club_job, 12);
+    EXPECT_EQ(copy.current_ability, 140);
+    EXPECT_EQ(copy.year_of_birth, 1994);
+    EXPECT_EQ(copy.original_index, 7);
+}
+
+}  // namespace
+}  // namespace db::testing
