@@ -49,6 +49,8 @@ bool BASIC_CONTRACT::read(vhcore::INPUT_STREAM& stream) {
     int32_t team_index = -1;
     vhcore::read_int32(stream, team_index);
     team = RECORD_FIELD::stored_position(team_index);
+    vhcore::read_int32(stream, team_index);
+    second_team = RECORD_FIELD::stored_position(team_index);
     vhcore::read_uint8(stream, job);
     vhcore::read_uint8(stream, second_job);
     vhcore::read_uint16(stream, job_position);
@@ -74,6 +76,7 @@ bool BASIC_CONTRACT::read(vhcore::INPUT_STREAM& stream) {
 
 bool BASIC_CONTRACT::write(vhcore::OUTPUT_STREAM& stream) const {
     vhcore::write_int32(stream, reference_index(team));
+    vhcore::write_int32(stream, reference_index(second_team));
     vhcore::write_uint8(stream, job);
     vhcore::write_uint8(stream, second_job);
     vhcore::write_uint16(stream, job_position);
@@ -94,15 +97,18 @@ bool BASIC_CONTRACT::write(vhcore::OUTPUT_STREAM& stream) const {
 
 void BASIC_CONTRACT::resolve_references(ACTUAL_PERSON& holder) {
     person = &holder;
-    if (!team.holds_position()) return;
     const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
-    if (database) database->resolve_team_pointer(team, 0);
-    else team.set_none();
+    for (RECORD_FIELD* field : {&team, &second_team}) {
+        if (!field->holds_position()) continue;
+        if (database) database->resolve_team_pointer(*field, 0);
+        else field->set_none();
+    }
 }
 
 std::unique_ptr<BASIC_CONTRACT> BASIC_CONTRACT::clone() const {
     auto copy = std::make_unique<BASIC_CONTRACT>(kind);
     copy->team = team;
+    copy->second_team = second_team;
     copy->job = job;
     copy->second_job = second_job;
     copy->job_position = job_position;

@@ -231,8 +231,9 @@ public:
     virtual uint8_t get_international_goals() const { return 0; }
 
     // ---- clubs, teams, jobs
-    // The club of the person's contract and the team he plays for.
-    virtual DATABASE_RECORD* get_contract_club() const { return nullptr; }
+    // The club of the person's team when it is a club team, else the staff
+    // club; the team he plays for.
+    virtual DATABASE_RECORD* get_contract_club() const;
     virtual DATABASE_RECORD* get_current_team() const { return nullptr; }
     virtual DATABASE_RECORD* get_team() const { return nullptr; }
     virtual DATABASE_RECORD* get_contract_team() const { return nullptr; }
@@ -282,6 +283,32 @@ public:
         (void)record;
         return -1;
     }
+
+    // ---- job, club and team queries (person_jobs.cpp)
+    virtual DATABASE_RECORD* get_staff_second_team() const { return nullptr; }
+    virtual DATABASE_RECORD* get_player_team() const { return nullptr; }
+    virtual uint8_t get_job_state(bool club) const {
+        (void)club;
+        return 0;
+    }
+    // A virtual player never passes; else a senior job of a staff contract
+    // at a club team.
+    bool passes_job_filter() const;
+    // The club of a staff contract at a club team.
+    DATABASE_RECORD* get_staff_club() const;
+    DATABASE_RECORD* get_staff_club_first_team() const;
+    bool is_unattached() const;
+    bool has_variant_job() const;
+    bool has_staff_job() const;
+    // The team (job) of the person's coaching job.
+    DATABASE_RECORD* get_coached_team(bool exclude_64, bool require_affiliation) const;
+    uint8_t get_coaching_job(bool exclude_64, bool require_affiliation) const;
+    DATABASE_RECORD* get_employment_nation(bool ignore_contract_type) const;
+    BASIC_CONTRACT* find_non_basic_contract_with_club(const DATABASE_RECORD* club, uint32_t flags) const;
+    DATABASE_RECORD* get_junior_staff_team() const;
+    bool holds_first_team_job_16(DATABASE_RECORD** team) const;
+    bool get_team_of_job_group_48(DATABASE_RECORD** team) const;
+    bool get_team_of_job_group_46(DATABASE_RECORD** team) const;
 
     // ---- contracts (actual persons)
     virtual BASIC_CONTRACT* get_main_contract() const { return nullptr; }
@@ -455,6 +482,7 @@ public:
 
     uint8_t kind;
     RECORD_FIELD team;        // the team the contract is with
+    RECORD_FIELD second_team;  // the team of the second job
     uint8_t job = 0;          // main job code
     uint8_t second_job = 0;   // second job code
     uint16_t job_position = 0;
@@ -569,6 +597,23 @@ public:
     bool write_own_part(vhcore::OUTPUT_STREAM& stream) const;
     // Drops the linked club and the contracts whose club or nation is gone.
     void drop_references_to_removed_records();
+
+    // ---- jobs and job preferences (person_jobs.cpp)
+    uint8_t get_club_job() const override { return get_club_job_of_kind(1); }
+    // Kind 0: 0 without a contract; 1 and 3 consult the staff data.
+    uint8_t get_club_job_of_kind(int kind) const;
+    uint8_t get_second_job() const override { return main_contract ? main_contract->second_job : 0; }
+    uint8_t get_nation_job() const override;
+    uint8_t get_job_state(bool club) const override;
+    JOB_PREFERENCES* get_job_preferences() const { return job_preferences.get(); }
+    // Created with the starting values when asked and on the main thread
+    // (generated for a player).
+    JOB_PREFERENCES* get_or_create_job_preferences(bool create);
+    // A player's ratings from his personality and attributes.
+    void generate_player_job_preferences(bool check, bool restrict);
+    // A staff member's ratings from his job.
+    void set_job_preferences_for_job(std::unique_ptr<JOB_PREFERENCES> given, uint8_t job);
+    void adjust_job_preferences_for_age();
 
     // ---- dates (person_dates.cpp)
     int32_t get_days_since_date_a(bool approximate, bool use_reference) const override;
@@ -689,6 +734,20 @@ public:
     }
 
     std::unique_ptr<PLAYER_ATTRIBUTES> attributes;
+    // The player values the job preferences are generated from ('PWRP', the
+    // stored attributes 'Pinf', 'Pipr', 'Ptwr', 'Pkic', 'Pnft' (1-100), the
+    // first value of the attribute block (1-20)); the players' own data
+    // replace them.
+    struct JOB_VALUES {
+        int32_t world_reputation = 0;
+        uint8_t influence = 0;
+        uint8_t inspiration = 0;
+        uint8_t teamwork = 0;
+        uint8_t kicking = 0;
+        uint8_t nationality_feel = 0;
+        uint8_t first_attribute = 0;
+        uint8_t personality_value = 0;  // the further personality value
+    } job_values;
     uint16_t current_reputation = 0;
     uint16_t current_ability = 0;  // 1-200
     uint8_t potential_ability = 0;
@@ -713,6 +772,14 @@ public:
 class ACTUAL_NON_PLAYER_PARTS : public virtual ACTUAL_PERSON, public PERSON_PART {
 public:
     bool is_non_player() const override { return true; }
+    DATABASE_RECORD* get_staff_club_team() const override { return main_contract ? main_contract->team.get() : nullptr; }
+    DATABASE_RECORD* get_staff_second_team() const override {
+        return main_contract ? main_contract->second_team.get() : nullptr;
+    }
+    DATABASE_RECORD* get_staff_nation_team() const override {
+        const BASIC_CONTRACT* contract = get_nation_contract();
+        return contract ? contract->team.get() : nullptr;
+    }
     ACTUAL_NON_PLAYER* as_non_player() override;
     PERSON_PART* get_part(PERSON_PART_KIND kind) override {
         return kind == PERSON_PART_ACTUAL_PERSON || kind == PERSON_PART_NON_PLAYER ? this : nullptr;
@@ -742,6 +809,9 @@ public:
     PERSON_PART* get_part(PERSON_PART_KIND kind) override;
     PERSON* get_person() override { return this; }
     bool is_non_player() const override { return true; }
+    DATABASE_RECORD* get_staff_club_team() const override { return ACTUAL_NON_PLAYER::get_staff_club_team(); }
+    DATABASE_RECORD* get_staff_second_team() const override { return ACTUAL_NON_PLAYER::get_staff_second_team(); }
+    DATABASE_RECORD* get_staff_nation_team() const override { return ACTUAL_NON_PLAYER::get_staff_nation_team(); }
     void clean_up() { ACTUAL_PLAYER::clean_up(); }
 };
 
