@@ -201,6 +201,7 @@ void ACTUAL_PERSON_BASE::copy_from(PERSON& other) {
     personality = base->personality;
     ethnicity = base->ethnicity;
     language_index = base->language_index;
+    hair_length = base->hair_length;
     preferences = std::move(base->preferences);
 }
 
@@ -210,7 +211,8 @@ bool ACTUAL_PERSON_BASE::read_base_part(vhcore::INPUT_STREAM& stream, uint16_t d
     read_reference_by_version(stream, data_version, second_nation);
     stream.read(personality.data(), static_cast<int64_t>(personality.size()));
     vhcore::read_uint8(stream, ethnicity);
-    vhcore::read_int16(stream, language_index);
+    vhcore::read_uint8(stream, language_index);
+    vhcore::read_uint8(stream, hair_length);
     if (!stream.is_good()) return false;
     // Kept within their range whatever the file says.
     for (uint8_t& value : personality) value = static_cast<uint8_t>(std::clamp<int32_t>(value, 1, 20));
@@ -223,7 +225,8 @@ bool ACTUAL_PERSON_BASE::write_base_part(vhcore::OUTPUT_STREAM& stream) const {
     write_reference_index(stream, second_nation);
     stream.write(personality.data(), static_cast<int64_t>(personality.size()));
     vhcore::write_uint8(stream, ethnicity);
-    return vhcore::write_int16(stream, language_index) == 0;
+    vhcore::write_uint8(stream, language_index);
+    return vhcore::write_uint8(stream, hair_length) == 0;
 }
 
 bool ACTUAL_PERSON_BASE::resolve_record_references(DATABASE_BASE& database, bool, uint8_t status) {

@@ -405,13 +405,37 @@ public:
         PERSONALITY_COUNT
     };
 
+    // A language index that asks for the language to be derived.
+    static constexpr uint8_t LANGUAGE_DERIVED = 255;
+    static constexpr uint8_t HAIR_LENGTH_DERIVED = 6;
+    // Link kinds of further nationalities; status letters that make one the
+    // nation for the rules.
+    static constexpr uint8_t LINK_FURTHER_NATIONALITY = 9;
+
     ACTUAL_PERSON_BASE();
     ~ACTUAL_PERSON_BASE() override;
     void clean_up();
 
+    // ---- answers on the base fields (actual_person_interface.cpp)
+    // The main nation becomes the nation with unique id 765.
+    void set_defaults();
+    DATABASE_RECORD* get_nation_for_rules() const override;
+    int32_t get_nationality_count() const override;
+    DATABASE_RECORD* get_nationality(int32_t n) const override;
+    // Stored, else derived from the birth city's nation or the main nation
+    // (none with flag bit 25).
+    DATABASE_RECORD* get_language() const;
+    // 1-3; derived from the unique id for a generated person (bit 3).
+    uint8_t get_hair_length(bool ask_unset) const;
+    // Levels of the first link entry of a kind with a record; 0 none.
+    int32_t get_link_level(const DATABASE_RECORD* record, uint8_t kind) const;
+    int32_t get_link_level_kind_1(const DATABASE_RECORD* record, uint8_t* reason, uint8_t* info) const;
+    // Kind `positive` counts up, kind `negative` down.
+    int32_t get_opinion(const DATABASE_RECORD* record, uint8_t positive, uint8_t negative) const;
+
     ACTUAL_PERSON_BASE* as_actual_person_base() override { return this; }
     DATABASE_RECORD* get_main_nation() const override { return nation.get(); }
-    DATABASE_RECORD* get_second_nation() const override { return second_nation.get(); }
+    DATABASE_RECORD* get_second_nation() const override;
     DATABASE_RECORD* get_birth_city() const override { return birth_place; }
     const cvdate::VH_DATE& get_date_of_birth() const override { return date_of_birth; }
     void set_date_of_birth(const cvdate::VH_DATE& date) override { date_of_birth = date; }
@@ -438,7 +462,8 @@ public:
     cvdate::VH_DATE date_of_birth;
     std::array<uint8_t, PERSONALITY_COUNT> personality{1, 1, 1, 1, 1, 1, 1, 1};
     uint8_t ethnicity = 255;
-    int16_t language_index = -1;  // -1: none stored
+    uint8_t language_index = LANGUAGE_DERIVED;
+    uint8_t hair_length = HAIR_LENGTH_DERIVED;
     std::unique_ptr<PERSON_PREFERENCES> preferences;
 };
 
@@ -565,6 +590,10 @@ struct JOB_PREFERENCES {
 
 // A language a person speaks beside his own.
 struct PERSON_LANGUAGE_LINK {
+    // 'lang', 'prof', 'csln', 'proe' as unsigned values.
+    static void get_property_codes(vhcore::TYPED_LIST& out);
+    bool get_property(FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) const;
+
     RECORD_FIELD language;
     uint8_t level = 0;
 };
@@ -627,6 +656,14 @@ public:
 
     void copy_from(PERSON& other) override;
     ACTUAL_PERSON* swap_lists_with(PERSON& other) override;
+
+    // ---- sub-records (actual_person_interface.cpp)
+    int32_t get_offer_id_count() const { return static_cast<int32_t>(transfer_offer_ids.size()); }
+    void add_offer_id(int32_t id) { transfer_offer_ids.push_back(id); }
+    int32_t get_interested_club_count() const { return static_cast<int32_t>(interested_clubs.size()); }
+    // A new plan (target none, attitude 1, state 1, job 0, kind 255) in the
+    // list sorted by target kind: clubs, competitions, nations, continents.
+    CAREER_PLAN& add_career_plan();
 
     // ---- contract places (slot 0 the main contract, 1-4 the extras)
     BASIC_CONTRACT* get_contract_slot(int slot) const;
