@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/host/database_host.h"
+#include "database/records/context_values.h"
 #include "database/records/job_codes.h"
 #include "database/records/person_records.h"
 #include "database/records/team_records.h"
@@ -373,6 +374,64 @@ void ACTUAL_PERSON::adjust_job_preferences_for_age() {
         b[9] = 10;
     if (b[8] <= 9 && age > 40 && (among(main->job, {14, 15, 44, 45}) || among(main->second_job, {14, 15, 44, 45})))
         b[8] = 10;
+}
+
+}  // namespace db
+
+namespace db {
+
+namespace {
+
+bool is_colour_code(FOUR_CHAR_CODE property) {
+    static constexpr std::array<FOUR_CHAR_CODE, 12> COLOURS{
+        vhcore::make_four_char_code("NULL"), vhcore::make_four_char_code("bgnd"), vhcore::make_four_char_code("bkcl"),
+        vhcore::make_four_char_code("fcol"), vhcore::make_four_char_code("ktgb"), vhcore::make_four_char_code("mbpc"),
+        vhcore::make_four_char_code("mnpc"), vhcore::make_four_char_code("ocol"), vhcore::make_four_char_code("sbpc"),
+        vhcore::make_four_char_code("scpc"), vhcore::make_four_char_code("tbcl"), vhcore::make_four_char_code("ttcl")};
+    return std::find(COLOURS.begin(), COLOURS.end(), property) != COLOURS.end();
+}
+
+const NATION* nation_of(const DATABASE_RECORD* record) {
+    const TEAM_BASE* team = as_team(record);
+    return team ? team->get_nation() : nullptr;
+}
+
+}  // namespace
+
+DATABASE_RECORD* PERSON::get_property_record(FOUR_CHAR_CODE property) const {
+    if (is_colour_code(property)) {
+        DATABASE_RECORD* context = get_context_team_record();
+        const TEAM_BASE* context_team = as_team(context);
+        if (context_team && !as_human_non_player_const()) {
+            if (!context_team->is_national()) {
+                const BASIC_CONTRACT* contract = find_contract_with_club(context_team->get_container(), 0);
+                // The player's own team in that club is the players' data;
+                // until then a player falls through to his own teams.
+                if (contract && contract->kind != CONTRACT_KIND_BASIC && !is_player()) return context;
+            } else {
+                const NATION* context_nation = context_team->get_nation();
+                if (DATABASE_RECORD* player_team = get_player_team(); player_team && nation_of(player_team) == context_nation)
+                    return context;
+                if (DATABASE_RECORD* job_team = get_staff_nation_team(); job_team && nation_of(job_team) == context_nation)
+                    return context;
+            }
+        }
+        for (DATABASE_RECORD* candidate : {get_team(), get_staff_club_team(), get_player_team(), get_staff_nation_team()})
+            if (candidate) return candidate;
+        return get_main_nation();
+    }
+    if (property == vhcore::make_four_char_code("hier")) {
+        DATABASE_RECORD* answer = nullptr;
+        if (is_player()) {
+            answer = get_team() ? get_team() : get_player_team();
+        } else if (DATABASE_RECORD* club = get_staff_club()) {
+            answer = club;
+        } else if (const NATION* job_nation = nation_of(get_staff_nation_team())) {
+            answer = const_cast<NATION*>(job_nation);
+        }
+        return answer ? answer : get_main_nation();
+    }
+    return nullptr;
 }
 
 }  // namespace db

@@ -284,6 +284,10 @@ public:
         return -1;
     }
 
+    // The record whose colours stand for the person (the colour codes) and
+    // his place in the hierarchy ('hier'); none for other codes.
+    DATABASE_RECORD* get_property_record(FOUR_CHAR_CODE code) const override;
+
     // ---- job, club and team queries (person_jobs.cpp)
     virtual DATABASE_RECORD* get_staff_second_team() const { return nullptr; }
     virtual DATABASE_RECORD* get_player_team() const { return nullptr; }

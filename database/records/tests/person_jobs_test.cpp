@@ -108,5 +108,21 @@ TEST_F(PersonJobsTest, JobPreferencesOfStaffAndPlayers) {
     old->destroy(1);
 }
 
+TEST_F(PersonJobsTest, PropertyRecordsOfColoursAndHierarchy) {
+    NATION* nation = NATION::create();
+    containers.push_back(nation);
+    CLUB* club = CLUB::create();
+    TEAM_BASE* first = team(club, 0);
+    ACTUAL_NON_PLAYER nobody;
+    nobody.nation.set(nation);
+    const auto code = [](const char (&text)[5]) { return vhcore::make_four_char_code(text); };
+    EXPECT_EQ(nobody.get_property_record(code("hier")), nation);
+    EXPECT_EQ(nobody.get_property_record(code("bgnd")), nation);
+    EXPECT_EQ(nobody.get_property_record(code("Zzzz")), nullptr);
+    nobody.add_contract(contract(20, first));
+    EXPECT_EQ(nobody.get_property_record(code("hier")), club);
+    EXPECT_EQ(nobody.get_property_record(code("fcol")), first);
+}
+
 }  // namespace
 }  // namespace db
