@@ -1,6 +1,7 @@
 #include "database/records/relationships.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "database/records/person_records.h"
 #include "database/records/team_records.h"
@@ -14,6 +15,7 @@ constexpr uint8_t KIND_KEPT_BAR = '|';
 // Above this many entries an opinion that has no entry yet first makes room.
 constexpr size_t OPINION_CROWDED = 100;
 constexpr int OPINION_MAKE_ROOM = 10;
+constexpr int32_t MAX_OPINION = 100;
 
 bool is_removed(const DATABASE_RECORD* record) { return record && record->table_index < 0; }
 
@@ -124,7 +126,8 @@ void adjust_opinion_of_person(RELATIONSHIP_LIST& list, PERSON* person, uint8_t r
         RELATIONSHIP& dislike = list[static_cast<size_t>(disliked)];
         const uint8_t new_reason = converted_reason(dislike.reason(), reason);
         if (dislike.is_permanent()) change /= 5;
-        const int32_t level = dislike.signed_level() - change;
+        // In int: a worse opinion of a strong dislike must not wrap.
+        const int32_t level = std::min(dislike.signed_level() - change, MAX_OPINION);
         if (level > 0) {
             dislike.set_level(level);
             return;
@@ -146,7 +149,7 @@ void adjust_opinion_of_person(RELATIONSHIP_LIST& list, PERSON* person, uint8_t r
         } else if (like.signed_level() < change) {
             like.set_reason(new_reason);
         }
-        const int32_t level = std::min<int32_t>(like.signed_level() + change, 100);
+        const int32_t level = std::min(like.signed_level() + change, MAX_OPINION);
         like.set_level(level);
         if (disliked < 0) return;
         const int32_t against = list[static_cast<size_t>(disliked)].signed_level();
@@ -179,7 +182,11 @@ void adjust_opinion_of_person(RELATIONSHIP_LIST& list, PERSON* person, uint8_t r
         }
         if (list.size() > OPINION_CROWDED) return;
     }
-    if (list.size() < RELATIONSHIP_LIST_LIMIT) list.push_back(opinion_entry(person, reason, change, info, flag_byte));
+    if (list.size() >= RELATIONSHIP_LIST_LIMIT || change == 0) return;
+    // A first opinion that is bad is a dislike, never a liking below 0.
+    RELATIONSHIP entry = opinion_entry(person, reason, std::min(std::abs(change), MAX_OPINION), info, flag_byte);
+    if (change < 0) entry.set_kind(RELATIONSHIP::KIND_DISLIKED_PERSON);
+    list.push_back(entry);
 }
 
 void prune_removed_relationship_targets(RELATIONSHIP_LIST& list) {

@@ -475,6 +475,14 @@ TEST_F(PersonsTest, RelationshipListsAndOpinions) {
         EXPECT_EQ(like, test.like_after) << int{test.like} << "/" << int{test.dislike} << " " << int{test.amount};
         EXPECT_EQ(dislike, test.dislike_after) << int{test.like} << "/" << int{test.dislike};
     }
+    // A first bad opinion is a dislike; a strong dislike made worse stays 100.
+    RELATIONSHIP_LIST first;
+    adjust_opinion_of_person(first, person, 3, -30, 9, 0);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].kind(), RELATIONSHIP::KIND_DISLIKED_PERSON);
+    EXPECT_EQ(first[0].signed_level(), 30);
+    adjust_opinion_of_person(first, person, 3, -100, 9, 0);
+    EXPECT_EQ(first[0].signed_level(), 100);
     uint8_t reason = 0;
     EXPECT_FALSE(is_permanent_favourite({}, person, &reason));
     EXPECT_EQ(reason, 1);
