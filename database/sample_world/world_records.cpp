@@ -259,6 +259,31 @@ void fill_job(WORLD& world, NON_PLAYING_HISTORY& entry, uint16_t year) {
 
 }  // namespace
 
+// A real person's own fields: birth, nation, personality, the club he is
+// under contract with (a club team's table index), dates and counts.
+void fill_actual_person(WORLD& world, ACTUAL_PERSON& person, bool player) {
+    vhcore::RANDOM_NUMBER_GENERATOR& random = world.random;
+    person.date_of_birth = cvdate::VH_DATE::from_parts(static_cast<uint16_t>(1 + random.next_below(365)),
+                                                       static_cast<uint16_t>(1965 + random.next_below(40)));
+    if (!world.nations.empty())
+        person.nation = RECORD_FIELD::stored_position(static_cast<int32_t>(random.next_below(static_cast<uint32_t>(world.nations.size()))));
+    for (uint8_t& value : person.personality) value = static_cast<uint8_t>(1 + random.next_below(20));
+    person.ethnicity = static_cast<uint8_t>(random.next_below(8));
+    person.international_appearances = static_cast<uint8_t>(random.next_below(4) == 0 ? random.next_below(100) : 0);
+    person.club_joined_date = cvdate::VH_DATE::from_parts(182, static_cast<uint16_t>(2010 + random.next_below(12)));
+    person.club_nation_joined_date = person.club_joined_date;
+    if (world.clubs.empty() || random.next_below(5) == 0) return;
+    auto contract = BASIC_CONTRACT::create(CONTRACT_KIND_FULL);
+    contract->team = RECORD_FIELD::stored_position(static_cast<int32_t>(random.next_below(static_cast<uint32_t>(world.clubs.size()))));
+    contract->job = player ? 1 : static_cast<uint8_t>(2 * (1 + random.next_below(44)));
+    contract->wage = static_cast<int32_t>(random.next_below(200)) * 100;
+    contract->start_date = person.club_joined_date;
+    contract->end_date = cvdate::VH_DATE::from_parts(182, static_cast<uint16_t>(2023 + random.next_below(5)));
+    person.set_contract_slot(0, std::move(contract));
+    if (random.next_below(10) == 0) person.transfer_offer_ids.push_back(static_cast<int32_t>(random.next_below(1000)));
+    if (!player && random.next_below(3) == 0) person.set_job_preferences_for_job(nullptr, person.main_contract->job);
+}
+
 void make_people(WORLD& world, PEOPLE& people) {
     const DATABASE_TABLE_BASE* basic = world.database.get_table(RECORD_TYPE_PERSON);
     const uint64_t slots = basic ? basic->get_count() : 0;
@@ -267,10 +292,12 @@ void make_people(WORLD& world, PEOPLE& people) {
         const auto* placeholder = dynamic_cast<const BASIC_PERSON*>(basic->get_record(static_cast<int32_t>(index)));
         if (!placeholder) continue;
         const bool player = placeholder->person_kind != 1;
-        PERSON* person = player ? static_cast<PERSON*>(ACTUAL_PLAYER::create())
-                                : static_cast<PERSON*>(ACTUAL_NON_PLAYER::create());
+        ACTUAL_PERSON* actual = player ? static_cast<ACTUAL_PERSON*>(ACTUAL_PLAYER::create())
+                                       : static_cast<ACTUAL_PERSON*>(ACTUAL_NON_PLAYER::create());
+        PERSON* person = actual;
         person->unique_id = placeholder->unique_id;
         person->random_id = placeholder->random_id;
+        fill_actual_person(world, *actual, player);
         people.persons.add_record(person);
 
         // A third of the persons have a history: in the people file or in

@@ -133,6 +133,14 @@ TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
         with_history += entries > 0;
     }
     EXPECT_EQ(players + staff, scale.persons - 1);
+    // The people file carries the real persons' parts. (Their contracts
+    // name club teams; a club without a nation drops them when resolved.)
+    for (int32_t index = 0; index + 1 < static_cast<int32_t>(scale.persons); ++index) {
+        const ACTUAL_PERSON* actual = persons.get_typed_record(index)->as_actual_person_const();
+        ASSERT_NE(actual, nullptr);
+        EXPECT_FALSE(actual->date_of_birth.is_unset());
+        EXPECT_GE(actual->get_personality(ACTUAL_PERSON_BASE::LOYALTY), 1);
+    }
     EXPECT_GT(players, 0u);
     EXPECT_GT(staff, 0u);
     EXPECT_GT(with_history, 0u);
