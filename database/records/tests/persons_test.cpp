@@ -103,6 +103,7 @@ TEST_F(PersonsTest, HeaderIndexesAndOriginalIds) {
 TEST_F(PersonsTest, AReferencedPersonReplacedInTheTableIsKept) {
     for (const bool referenced : {true, false}) {
         persons().reset();
+        for (PERSON* kept : database->kept) kept->destroy(1);
         database->kept.clear();
         BASIC_PERSON* old = BASIC_PERSON::create();
         old->flags_word = referenced ? PERSON_FLAG_REFERENCED : 0;
