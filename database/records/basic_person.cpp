@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/records/database.h"
+#include "database/records/database_table.h"
 #include "database/records/person_records.h"
 #include "database/records/small_records.h"
 #include "database/records/team_records.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr uint16_t UNKNOWN_YEAR = 1900;
 constexpr uint16_t DATABASE_YEAR_CAP = 2022;
+constexpr int32_t DEFAULT_NATION_ID = 765;
 
 bool valid(int32_t value) { return value >= 1 && value <= 200; }
 int32_t limit(int32_t value) { return std::clamp(value, 1, 200); }
@@ -41,6 +43,12 @@ bool read_id(vhcore::INPUT_STREAM& stream, uint16_t version, RECORD_FIELD& field
 }
 
 }  // namespace
+
+void BASIC_PERSON::set_defaults() {
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
+    DATABASE_TABLE_BASE* nations = database ? database->get_table(RECORD_TYPE_NATION) : nullptr;
+    nation.set(nations ? nations->find_by_id(DEFAULT_NATION_ID) : nullptr);
+}
 
 bool BASIC_PERSON::read_own_part(vhcore::INPUT_STREAM& stream, uint16_t version) {
     if (vhcore::read_uint8(stream, person_kind) != vhcore::STREAM_STATUS_GOOD) return false;

@@ -1056,6 +1056,8 @@ public:
     // Teams and nations become records, then the missing reputations are
     // derived and all three scaled to memory.
     bool resolve_record_references(DATABASE_BASE& database, bool server, uint8_t status) override;
+    // The main nation becomes the nation with unique id 765.
+    void set_defaults();
     // The derivation alone, on file-scale values; scales them to memory.
     void derive_reputations();
     // Sets the ability as held and as written.

@@ -144,6 +144,18 @@ TEST_F(PersonsTest, APersonOverridingNothingAnswersTheBaseValues) {
     EXPECT_EQ(person.get_age(date(1, 1, 2020)), 0);
 }
 
+TEST_F(PersonsTest, DefaultsTakeTheDefaultNation) {
+    NATION* nation = NATION::create();
+    nation->unique_id = 765;
+    database->get_table(RECORD_TYPE_NATION)->add_record(nation);
+    BASIC_PERSON basic;
+    basic.set_defaults();
+    EXPECT_EQ(basic.get_main_nation(), nation);
+    ACTUAL_NON_PLAYER staff;
+    staff.set_defaults();
+    EXPECT_EQ(staff.get_main_nation(), nation);
+}
+
 TEST_F(PersonsTest, EmptyPersonsByType) {
     for (const int32_t type : {0, 10, 15, 20, 255}) EXPECT_EQ(create_empty_person(type), nullptr) << type;
     for (const int32_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 18, 19}) {
