@@ -97,6 +97,14 @@ public:
     DATABASE();
     ~DATABASE() override;
 
+    bool is_game_mode() const override { return game_mode != 0; }
+    // Replaced persons go to replaced_persons, which owns them.
+    bool keep_replaced_person(PERSON* person) override {
+        replaced_persons.push_back(person);
+        return true;
+    }
+    cvdate::VH_DATE get_current_date() const override { return database_date; }
+
     // ---- set-up and teardown
 
     // Draws random_number, makes the tables and lists, the game and app

@@ -73,7 +73,7 @@ const std::vector<CLUB*>& get_club_records() { return records_of<CLUB>(RECORD_TY
 
 void count_selected_player(bool skip, const PERSON* person, std::vector<int32_t>& counters) {
     if (skip || !person) return;
-    auto* nation = dynamic_cast<NATION*>(person->nation);
+    auto* nation = dynamic_cast<NATION*>(person->get_main_nation());
     if (!nation) return;
     const int32_t index = nation->table_index;
     if (index >= 0) {

@@ -30,7 +30,7 @@ struct HISTORY_KIND<PLAYING_HISTORY> {
     static constexpr const char* INDEX_FILE = "pl_hist_index";
     // Only the index file's non-playing pairs give the smallest index.
     static constexpr bool LOWEST_INDEX = false;
-    static int32_t& index_of(ACTUAL_PERSON_BASE& base) { return base.playing_history_index; }
+    static int32_t& index_of(ACTUAL_PERSON& base) { return base.playing_history_index; }
     static const cvdate::VH_DATE& date_of(const PLAYING_HISTORY& entry) { return entry.join_date; }
     static bool before(const PLAYING_HISTORY* a, const PLAYING_HISTORY* b) { return compare_playing_history(*a, *b); }
     static DATABASE_TABLE<PLAYING_HISTORY>* table(const DATABASE& database) {
@@ -55,7 +55,7 @@ struct HISTORY_KIND<NON_PLAYING_HISTORY> {
     static constexpr const char* BASE_NAME = "non_pl_hist";
     static constexpr const char* INDEX_FILE = "non_pl_hist_index";
     static constexpr bool LOWEST_INDEX = true;
-    static int32_t& index_of(ACTUAL_PERSON_BASE& base) { return base.non_playing_history_index; }
+    static int32_t& index_of(ACTUAL_PERSON& base) { return base.non_playing_history_index; }
     static const cvdate::VH_DATE& date_of(const NON_PLAYING_HISTORY& entry) { return entry.join_date; }
     static bool before(const NON_PLAYING_HISTORY* a, const NON_PLAYING_HISTORY* b) {
         return compare_non_playing_history(*a, *b);
@@ -106,7 +106,7 @@ bool read_index_list(DATABASE& database, vhcore::INPUT_STREAM& stream, HISTORY_I
             PERSON* person = dynamic_cast<PERSON*>(persons->find_by_id(pair.record_id));
             if (!person) continue;
             const bool saved = (person->flags_word & KIND::SAVED_FLAG) != 0;
-            if (ACTUAL_PERSON_BASE* base = person->get_actual_person_base()) {
+            if (ACTUAL_PERSON* base = person->as_actual_person()) {
                 int32_t& index = KIND::index_of(*base);
                 const bool takes = !KIND::LOWEST_INDEX || index == -1 || index > pair.history_index;
                 if (takes) {
@@ -176,8 +176,8 @@ std::unique_ptr<HISTORY_LIST<T>> read_person_history(DATABASE& database, const P
     using KIND = HISTORY_KIND<T>;
     const bool saved = (person.flags_word & KIND::SAVED_FLAG) != 0;
     int32_t index = -1;
-    if (const ACTUAL_PERSON_BASE* base = person.get_actual_person_base())
-        index = KIND::index_of(const_cast<ACTUAL_PERSON_BASE&>(*base));
+    if (const ACTUAL_PERSON* base = person.as_actual_person_const())
+        index = KIND::index_of(const_cast<ACTUAL_PERSON&>(*base));
     if (index == -1) find_index<T>(database, person.unique_id, index, saved);
     if (index < 0) return nullptr;
 

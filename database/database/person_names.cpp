@@ -772,9 +772,9 @@ void DATABASE::generate_common_name(PERSON_DESCRIPTION& person, RNG* random, con
 
 PERSON_NAME* DATABASE::give_generated_common_name(PERSON& person, RNG* random, const PERSON_NAME* given) {
     PERSON_DESCRIPTION description;
-    description.nation = dynamic_cast<NATION*>(person.nation);
-    description.second_nation = dynamic_cast<NATION*>(person.second_nation);
-    if (const ACTUAL_PERSON_BASE* base = person.get_actual_person_base())
+    description.nation = dynamic_cast<NATION*>(person.nation.get());
+    description.second_nation = dynamic_cast<NATION*>(person.second_nation.get());
+    if (const ACTUAL_PERSON_BASE* base = person.as_actual_person_base())
         if (const auto* city = dynamic_cast<const CITY*>(base->birth_place))
             description.birth_local_region = city->local_region.get();
     description.first_name = person.first_name;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "generic/core/string.h"
+#include "generic/dates/game/game_date.h"
+#include "generic/object/typed_value.h"
 
 namespace cvdate {
 class VH_DATE;
@@ -49,6 +51,16 @@ public:
     virtual bool game_type_is_cv() const { return true; }
     // The loaded database is the handheld or mobile edition's.
     virtual bool is_cvc_or_cvm_database() const { return false; }
+    // Whether the editor's game type is the console edition ("cvc").
+    virtual bool is_console_edition() const { return false; }
+    // Reports a field change to the database change log (the record is the
+    // edit context's).
+    virtual void log_record_change(uint32_t code, const vhcore::TYPED_VALUE& value) {
+        (void)code;
+        (void)value;
+    }
+    // The reference date the rule groups keep (unset without one).
+    virtual cvdate::VH_DATE get_rule_reference_date() const { return cvdate::VH_DATE(); }
     // A test game has reached its start date.
     virtual bool is_game_started() const { return false; }
     // The rule data are older than version 1328, or the database is the

@@ -120,7 +120,8 @@ bool write_table_block(const DATABASE_TABLE_BASE& table, vhcore::OUTPUT_STREAM& 
     for (uint64_t slot = 0; slot < table.get_count(); ++slot) {
         const DATABASE_RECORD* record = table.get_record(static_cast<int32_t>(slot));
         if (!record) continue;
-        if (vhcore::write_uint8(stream, record->get_record_subtype()) != 0) return false;
+        if (!record->writes_own_class_byte() && vhcore::write_uint8(stream, record->get_record_subtype()) != 0)
+            return false;
         if (!record->write_to_stream(stream)) return false;
     }
     return table.write_tail(stream);

@@ -27,6 +27,7 @@
 #include "database/records/record_field.h"
 #include "database/records/record_reference.h"
 #include "generic/files/archive_item.h"
+#include "generic/dates/game/game_date.h"
 #include "generic/files/file_item.h"
 #include "generic/streams/stream.h"
 
@@ -35,6 +36,7 @@ namespace db {
 class DATABASE_RECORD;
 class DATABASE_TABLE_BASE;
 class FIXTURE_RECORD;
+class PERSON;
 
 // The data version of everything this program writes; archives above it
 // are refused.
@@ -166,6 +168,18 @@ public:
     // otherwise the entry takes the record's binding, moves to the end, the
     // record is destroyed and `record` is set to the entry.
     void add_fixture_record(FIXTURE_RECORD*& record);
+    // ---- what the records ask of the database object
+    // Whether the database runs in game mode (always, once built).
+    virtual bool is_game_mode() const { return true; }
+    // Takes a person record replaced in the person table while references
+    // still lead to it; false when the database keeps no such list (the
+    // caller then deletes it).
+    virtual bool keep_replaced_person(PERSON* person) {
+        (void)person;
+        return false;
+    }
+    // The current game date (unset without one).
+    virtual cvdate::VH_DATE get_current_date() const { return cvdate::VH_DATE(); }
 
     uint16_t loaded_data_version = CURRENT_DATA_VERSION;
     // Direct indexing (1 at start and after every reset): stored table

@@ -71,6 +71,9 @@ public:
     // class keeps none.
     virtual ALTERNATIVE_NAME_LIST** get_alternative_names() { return nullptr; }
     virtual bool is_person() const { return false; }
+    // Whether write_to_stream writes the class byte a table reader reads
+    // before the record (the table writer then leaves it out).
+    virtual bool writes_own_class_byte() const { return false; }
     virtual bool is_usable() const { return true; }
     virtual void collect_sibling_references(vhcore::TYPED_LIST& out) const;
     virtual void collect_related_objects(vhcore::TYPED_LIST& out) const;

@@ -21,7 +21,7 @@ DATABASE_TABLE_BASE* table_of(int32_t type) {
 PERSON_PART::~PERSON_PART() = default;
 
 void PERSON::set_generated_common_name(PERSON_NAME* entry, uint8_t kind) {
-    if (!get_actual_person_base()) return;
+    if (!as_actual_person_base()) return;
     common_name = entry;
     flags_word &= ~PERSON_FLAG_COMMON_NAME_KINDS;
     // Kind 1 sets bit 29, kind 2 bit 30, kind 3 bit 31.
@@ -30,7 +30,7 @@ void PERSON::set_generated_common_name(PERSON_NAME* entry, uint8_t kind) {
 
 PERSON* create_person(uint8_t kind) {
     DATABASE_RECORD* record = make_registered_record(RECORD_TYPE_PERSON, kind);
-    auto* person = dynamic_cast<PERSON*>(record);
+    auto* person = record && record->is_person() ? dynamic_cast<PERSON*>(record) : nullptr;
     if (!person && record) record->destroy(1);
     return person;
 }

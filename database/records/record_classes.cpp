@@ -53,7 +53,7 @@ int32_t continent_weight(int32_t unique_id) {
 int32_t person_weight(const DATABASE_RECORD& record) {
     const auto* person = dynamic_cast<const PERSON*>(&record);
     if (!person) return 0;
-    if (const ACTUAL_PLAYER* player = person->get_player_part()) return player->get_current_reputation();
+    if (const ACTUAL_PLAYER* player = person->as_actual_player_const()) return player->get_current_reputation();
     int32_t reputation = 0;
     return person->get_staff_reputation(reputation) ? reputation : 0;
 }
@@ -73,6 +73,18 @@ void register_record_classes() {
     register_record_factory(RECORD_TYPE_PERSON, ACTUAL_NON_PLAYER::spec.class_byte, &make_record<ACTUAL_NON_PLAYER>);
     register_record_factory(RECORD_TYPE_PERSON, RETIRED_PERSON_NAME_STRINGS::spec.class_byte,
                             &make_record<RETIRED_PERSON_NAME_STRINGS>);
+    register_record_factory(RECORD_TYPE_PERSON, ACTUAL_PLAYER_AND_NON_PLAYER::spec.class_byte,
+                            &make_record<ACTUAL_PLAYER_AND_NON_PLAYER>);
+    register_record_factory(RECORD_TYPE_PERSON, OFFICIAL::spec.class_byte, &make_record<OFFICIAL>);
+    register_record_factory(RECORD_TYPE_PERSON, JOURNALIST::spec.class_byte, &make_record<JOURNALIST>);
+    register_record_factory(RECORD_TYPE_PERSON, VIRTUAL_PLAYER::spec.class_byte, &make_record<VIRTUAL_PLAYER>);
+    register_record_factory(RECORD_TYPE_PERSON, SUPPORT_STAFF::spec.class_byte, &make_record<SUPPORT_STAFF>);
+    register_record_factory(RECORD_TYPE_PERSON, HUMAN_NON_PLAYER::spec.class_byte, &make_record<HUMAN_NON_PLAYER>);
+    register_record_factory(RECORD_TYPE_PERSON, RETIRED_PERSON_NAME_POINTERS::spec.class_byte,
+                            &make_record<RETIRED_PERSON_NAME_POINTERS>);
+    register_record_factory(RECORD_TYPE_PERSON, AGENT::spec.class_byte, &make_record<AGENT>);
+    register_record_factory(RECORD_TYPE_PERSON, RETIRED_PERSON_REMOVED_FROM_GAME::spec.class_byte,
+                            &make_record<RETIRED_PERSON_REMOVED_FROM_GAME>);
     // The players' own table shares type 1; get_table(1) answers the person table.
     register_table_type(ACTUAL_PLAYER_TABLE_SLOT, &make_table<ACTUAL_PLAYER>);
     register_class<CITY>(2);

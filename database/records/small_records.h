@@ -83,6 +83,8 @@ public:
 class CONTINENT final : public RECORD_CLASS<CONTINENT, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{.record_type = RECORD_TYPE_CONTINENT};
+    // Set for the continents whose players' potential bands are lowered.
+    uint8_t flags = 0;
 };
 
 class INJURY final : public RECORD_CLASS<INJURY, NAMED_RECORD<2>> {

@@ -249,7 +249,7 @@ bool TEAM::is_b_team(bool rule_check) const {
 bool TEAM::counts_as_youth_team() const {
     if (const NATION* nation = get_nation()) {
         const int8_t limit = get_max_age();
-        return limit > 0 && limit <= nation->youth_age;
+        return limit > 0 && limit <= nation->youth_age_limit;
     }
     switch (team_type) {
         case 9:

@@ -24,6 +24,7 @@
 #include "database/records/kit_colours.h"
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
+#include "database/records/relationships.h"
 #include "database/records/transfer_info.h"
 #include "generic/dates/game/game_date.h"
 
@@ -298,33 +299,6 @@ public:
 };
 
 // ---- what containers hold
-
-// A link of a club or nation to another record or a value (16 bytes in a
-// stream). Value entries (target types 6 and 51-55) keep bytes 0-7 in
-// `value`; record entries keep the record, and between reading and
-// resolving their stored table index in `value` (-1 none).
-struct RELATIONSHIP {
-    static constexpr int8_t TARGET_NONE = 0;
-    static constexpr int8_t TARGET_CLUB = 1;
-    static constexpr int8_t TARGET_NATION = 2;
-    static constexpr int8_t TARGET_PERSON = 3;
-    static constexpr int8_t TARGET_TEAM = 4;
-    static constexpr int8_t TARGET_STADIUM = 5;
-    static constexpr int8_t TARGET_VALUE = 6;
-    static constexpr int8_t TARGET_COMP = 7;
-
-    static bool is_value_target(int8_t type) { return type == TARGET_VALUE || (type >= 51 && type <= 55); }
-
-    int8_t target_type() const { return static_cast<int8_t>(data[2]); }
-    uint8_t kind() const { return data[3]; }
-    uint8_t level() const { return data[4]; }
-
-    DATABASE_RECORD* record = nullptr;
-    int64_t value = -1;
-    // Bytes 8-15 of the entry: two data bytes, target type, kind, level and
-    // three more.
-    std::array<uint8_t, 8> data{0, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF};
-};
 
 // A stadium a club or nation plays at instead of its own (pool
 // "ALTERNATIVE_STADIUM").
@@ -605,9 +579,9 @@ public:
         (void)kit_index;
         return const_cast<CLUB*>(this);
     }
-    // The club this one is the affiliate of (its club link of kind 4-8 or
-    // 20); none until club links reach the record layer.
-    CLUB* get_parent_club() const { return nullptr; }
+    // The club this one is the affiliate of (its first owned club link of
+    // kind 4-8 or 20), as the installed finder answers; none without one.
+    CLUB* get_parent_club() const;
     // The next club of the affiliate chain; none in the scaffold.
     CLUB* get_next_affiliate_club() const { return nullptr; }
     // Appends a pooled copy (the list made when missing), never looking for
@@ -670,6 +644,11 @@ struct NATION_ENTRY {
     DATABASE_RECORD* record = nullptr;
 };
 
+// Who finds a club's parent club: the layer that keeps the club links
+// installs it (null: none).
+using PARENT_CLUB_FINDER = CLUB* (*)(const CLUB& club);
+PARENT_CLUB_FINDER install_parent_club_finder(PARENT_CLUB_FINDER finder);
+
 class NATION final : public RECORD_CLASS<NATION, TEAM_CONTAINER> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
@@ -718,8 +697,9 @@ public:
     // Reputations that competitions have in this nation instead of their own.
     std::vector<std::pair<COMP*, int32_t>> comp_reputation_overrides;
     int32_t selected_player_count = 0;
-    // The age up to which the nation's teams count as youth teams.
-    uint8_t youth_age = 0;
+    // 'Nmya': the oldest age of the nation's youth teams (a stored 0 loads
+    // as 21).
+    uint8_t youth_age_limit = 21;
 };
 
 }  // namespace db

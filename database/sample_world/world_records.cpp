@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <array>
 
 namespace db::sample {
 
@@ -278,13 +279,52 @@ void add_made(WORLD& world, DATABASE_TABLE_BASE& table, DATABASE_RECORD* record,
     table.add_record(record);
 }
 
-// The persons of the basic people file: basic persons, the kind byte of a
-// player, a non-player or both.
+// Every tenth basic person stands for one of the other person kinds.
+constexpr std::array<uint8_t, 9> OTHER_PERSON_KINDS{4, 5, 6, 7, 8, 9, 16, 18, 19};
+
+// A basic person on the file's scales: reputations 1-200 (0 for some, which
+// a load derives), abilities 1-200 or a range code, a team for most.
+void fill_basic_person(WORLD& world, BASIC_PERSON& person, uint32_t index) {
+    vhcore::RANDOM_NUMBER_GENERATOR& random = world.random;
+    person.person_kind = index % 10 == 9 ? OTHER_PERSON_KINDS[(index / 10) % OTHER_PERSON_KINDS.size()]
+                                         : static_cast<uint8_t>(1 + random.next_below(3));
+    const DATABASE_TABLE_BASE* teams = world.database.get_table(RECORD_TYPE_TEAM);
+    const auto team_at = [&](uint32_t draw) -> DATABASE_RECORD* {
+        return teams && teams->get_count() > 0 ? teams->get_record(static_cast<int32_t>(draw % teams->get_count()))
+                                               : nullptr;
+    };
+    if (!BASIC_PERSON::stores_no_nation(person.person_kind)) person.nation = pick(world, world.nations);
+    const auto reputation = [&random] { return static_cast<int16_t>(random.next_below(5) == 0 ? 0 : 1 + random.next_below(200)); };
+    person.current_reputation = reputation();
+    person.year_of_birth = static_cast<uint16_t>(1960 + random.next_below(48));
+    if (BASIC_PERSON::is_short_kind(person.person_kind)) {
+        if (person.person_kind != PERSON_TYPE_OFFICIAL) person.current_reputation = 0;
+        if (person.person_kind != PERSON_TYPE_OFFICIAL) person.year_of_birth = 0;
+        return;
+    }
+    if (random.next_below(5) != 0) person.club_team = team_at(random.next_below(1u << 30));
+    if (random.next_below(20) == 0) person.nation_team = team_at(random.next_below(1u << 30));
+    if (random.next_below(8) == 0) person.second_nation = pick(world, world.nations);
+    person.value = static_cast<int32_t>(random.next_below(1000)) * 10000;
+    person.wage = static_cast<int32_t>(random.next_below(500)) * 100;
+    person.world_reputation = reputation();
+    person.home_reputation = reputation();
+    person.set_current_ability(static_cast<int32_t>(1 + random.next_below(200)));
+    person.potential_ability = random.next_below(6) == 0 ? static_cast<int16_t>(-1 - static_cast<int32_t>(random.next_below(10)))
+                                                         : static_cast<int16_t>(1 + random.next_below(200));
+    person.club_job = static_cast<uint16_t>(random.next_below(262));
+    person.second_job = static_cast<uint16_t>(random.next_below(10) == 0 ? random.next_below(262) : 0);
+    person.nation_job = static_cast<uint16_t>(random.next_below(10) == 0 ? random.next_below(262) : 0);
+    person.caps = static_cast<uint8_t>(random.next_below(4) == 0 ? random.next_below(120) : 0);
+    person.age = static_cast<int8_t>(2022 - person.year_of_birth);
+}
+
+// The persons of the basic people file: basic persons of every kind.
 void make_persons(WORLD& world) {
     DATABASE_TABLE_BASE* persons = world.database.get_table(RECORD_TYPE_PERSON);
     for (uint32_t index = 0; index < world.options.scale.persons; ++index) {
         BASIC_PERSON* person = BASIC_PERSON::create();
-        person->person_kind = static_cast<uint8_t>(1 + world.random.next_below(3));
+        fill_basic_person(world, *person, index);
         add_made(world, *persons, person, RECORD_TYPE_PERSON, index, &make_plain);
     }
     // The players the player table keeps share the ids of the first persons.
@@ -346,6 +386,31 @@ void fill_job(WORLD& world, NON_PLAYING_HISTORY& entry, uint16_t year) {
 
 }  // namespace
 
+// A real person's own fields: birth, nation, personality, the club he is
+// under contract with (a club team's table index), dates and counts.
+void fill_actual_person(WORLD& world, ACTUAL_PERSON& person, bool player) {
+    vhcore::RANDOM_NUMBER_GENERATOR& random = world.random;
+    person.date_of_birth = cvdate::VH_DATE::from_parts(static_cast<uint16_t>(1 + random.next_below(365)),
+                                                       static_cast<uint16_t>(1965 + random.next_below(40)));
+    if (!world.nations.empty())
+        person.nation = RECORD_FIELD::stored_position(static_cast<int32_t>(random.next_below(static_cast<uint32_t>(world.nations.size()))));
+    for (uint8_t& value : person.personality) value = static_cast<uint8_t>(1 + random.next_below(20));
+    person.ethnicity = static_cast<uint8_t>(random.next_below(8));
+    person.international_appearances = static_cast<uint8_t>(random.next_below(4) == 0 ? random.next_below(100) : 0);
+    person.club_joined_date = cvdate::VH_DATE::from_parts(182, static_cast<uint16_t>(2010 + random.next_below(12)));
+    person.club_nation_joined_date = person.club_joined_date;
+    if (world.clubs.empty() || random.next_below(5) == 0) return;
+    auto contract = BASIC_CONTRACT::create(CONTRACT_KIND_FULL);
+    contract->team = RECORD_FIELD::stored_position(static_cast<int32_t>(random.next_below(static_cast<uint32_t>(world.clubs.size()))));
+    contract->job = player ? 1 : static_cast<uint8_t>(2 * (1 + random.next_below(44)));
+    contract->wage = static_cast<int32_t>(random.next_below(200)) * 100;
+    contract->start_date = person.club_joined_date;
+    contract->end_date = cvdate::VH_DATE::from_parts(182, static_cast<uint16_t>(2023 + random.next_below(5)));
+    person.set_contract_slot(0, std::move(contract));
+    if (random.next_below(10) == 0) person.transfer_offer_ids.push_back(static_cast<int32_t>(random.next_below(1000)));
+    if (!player && random.next_below(3) == 0) person.set_job_preferences_for_job(nullptr, person.main_contract->job);
+}
+
 void make_people(WORLD& world, PEOPLE& people) {
     const DATABASE_TABLE_BASE* basic = world.database.get_table(RECORD_TYPE_PERSON);
     const uint64_t slots = basic ? basic->get_count() : 0;
@@ -354,10 +419,12 @@ void make_people(WORLD& world, PEOPLE& people) {
         const auto* placeholder = dynamic_cast<const BASIC_PERSON*>(basic->get_record(static_cast<int32_t>(index)));
         if (!placeholder) continue;
         const bool player = placeholder->person_kind != 1;
-        PERSON* person = player ? static_cast<PERSON*>(ACTUAL_PLAYER::create())
-                                : static_cast<PERSON*>(ACTUAL_NON_PLAYER::create());
+        ACTUAL_PERSON* actual = player ? static_cast<ACTUAL_PERSON*>(ACTUAL_PLAYER::create())
+                                       : static_cast<ACTUAL_PERSON*>(ACTUAL_NON_PLAYER::create());
+        PERSON* person = actual;
         person->unique_id = placeholder->unique_id;
         person->random_id = placeholder->random_id;
+        fill_actual_person(world, *actual, player);
         people.persons.add_record(person);
 
         // A third of the persons have a history: in the people file or in

@@ -39,7 +39,7 @@ const PERSON* find_person(RECORD_KEY key) {
     return persons ? dynamic_cast<const PERSON*>(persons->find_by_key(key)) : nullptr;
 }
 
-bool is_player(const PERSON* person) { return person && person->get_player_part() != nullptr; }
+bool is_player(const PERSON* person) { return person && person->as_actual_player_const() != nullptr; }
 
 bool get_person_property(RECORD_KEY key, TYPED_VALUE& out) { return typed_value_set_record_key(key, PERSON_CODE, out); }
 

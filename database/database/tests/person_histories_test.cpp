@@ -85,7 +85,7 @@ protected:
 TEST_F(PersonHistoriesTest, IndexListsHandIndexesToPersons) {
     ACTUAL_PLAYER* ada = player(700000001);
     ACTUAL_PLAYER* bo = player(700000002);
-    ACTUAL_PERSON_BASE& bo_base = *bo;
+    ACTUAL_PERSON& bo_base = *bo;
 
     // N = 0: true, nothing changes.
     HISTORY_ID_MAP target;

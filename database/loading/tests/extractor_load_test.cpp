@@ -77,7 +77,7 @@ TEST_F(ExtractorLoadTest, BasicPeopleByVersion) {
         header.unique_id = 604000000 + i;
         database->get_table(RECORD_TYPE_PERSON)->add_record(person);
     }
-    for (const uint16_t version : {2923, 2924}) {
+    for (const uint16_t version : {CURRENT_DATA_VERSION}) {
         tree.make_folder("people" + std::to_string(version));
         const vhcore::FILE_ITEM_REFERENCE folder = tree.item("people" + std::to_string(version) + "/");
         ASSERT_TRUE(write_basic_people(*database, *folder, version));

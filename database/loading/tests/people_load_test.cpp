@@ -58,9 +58,11 @@ protected:
         for (uint32_t i = 0; i < count; ++i) {
             vhcore::write_uint32(out, i == bad_index ? count : i);
             vhcore::write_uint8(out, ACTUAL_PLAYER::spec.class_byte);
-            vhcore::write_int32(out, static_cast<int32_t>(i));
-            vhcore::write_int32(out, 600000000 + static_cast<int32_t>(i));
-            vhcore::write_int32(out, 0);
+            ACTUAL_PLAYER* player = ACTUAL_PLAYER::create();
+            player->table_index = static_cast<int32_t>(i);
+            player->unique_id = 600000000 + static_cast<int32_t>(i);
+            EXPECT_TRUE(player->write_to_stream(out));
+            player->destroy(1);
         }
         vhcore::write_uint32(out, 0);
         vhcore::write_uint32(out, 0);
@@ -76,7 +78,7 @@ T* person_at(DATABASE& database, int32_t index) {
 }
 
 TEST_F(PeopleLoadTest, WrittenPeopleAndHistoriesLoadBackInBothCompressions) {
-    for (const uint16_t version : {uint16_t{2923}, uint16_t{2924}}) {
+    for (const uint16_t version : {CURRENT_DATA_VERSION}) {
         database->reset();
         database->database_folder = folder;
         ACTUAL_PLAYER* ada = add<ACTUAL_PLAYER>(RECORD_TYPE_PERSON, 600000001);

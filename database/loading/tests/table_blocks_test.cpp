@@ -111,7 +111,11 @@ TEST_F(TableBlockTest, ThePlayerTableReadsPlayersInBasicPersonMode) {
     vhcore::write_uint32(out, 1);
     vhcore::write_uint8(out, 0);
     vhcore::write_uint8(out, ACTUAL_PLAYER::spec.class_byte);
-    for (const int32_t field : {0, 604000000, 0}) vhcore::write_int32(out, field);
+    ACTUAL_PLAYER* written = ACTUAL_PLAYER::create();
+    written->table_index = 0;
+    written->unique_id = 604000000;
+    ASSERT_TRUE(written->write_to_stream(out));
+    written->destroy(1);
     vhcore::write_uint32(out, 0);
     vhcore::write_uint8(out, 1);
     vhcore::write_int32(out, 604000000);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 
 #include "database/loading/change_file_parser.h"
 #include "database/loading/default_database.h"
 #include "database/loading/extractor_load.h"
+#include "database/loading/extractor_writer.h"
 #include "database/loading/installed_databases.h"
 #include "database/loading/people_load.h"
 #include "database/loading/test_save.h"
@@ -140,6 +142,14 @@ TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
         with_history += entries > 0;
     }
     EXPECT_EQ(players + staff, scale.persons - 1);
+    // The people file carries the real persons' parts. (Their contracts
+    // name club teams; a club without a nation drops them when resolved.)
+    for (int32_t index = 0; index + 1 < static_cast<int32_t>(scale.persons); ++index) {
+        const ACTUAL_PERSON* actual = persons.get_typed_record(index)->as_actual_person_const();
+        ASSERT_NE(actual, nullptr);
+        EXPECT_FALSE(actual->date_of_birth.is_unset());
+        EXPECT_GE(actual->get_personality(ACTUAL_PERSON_BASE::LOYALTY), 1);
+    }
     EXPECT_GT(players, 0u);
     EXPECT_GT(staff, 0u);
     EXPECT_GT(with_history, 0u);
@@ -210,6 +220,39 @@ TEST_F(SampleWorldTest, ChangeFilesApplyAndTheirTestRunListsTheUnknownKeyword) {
     EXPECT_STREQ(listed[0].c_str(), "sample line 8: Unknown command (\"SAMPLE_UNKNOWN_COMMAND\" \"x\")");
     set_config_parser_factory(nullptr);
     vhtranslation::TRANSLATION_MANAGER::destroy();
+}
+
+TEST_F(SampleWorldTest, BasicPersonsOfEveryKindWriteBackWhatTheyRead) {
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    options.with_change_data = false;
+    vhcore::FILE_ITEM_REFERENCE folder = write("basic", options);
+    ASSERT_TRUE(load_extractor_database(*database, *folder, false));
+    std::set<uint8_t> kinds;
+    const DATABASE_TABLE_BASE& persons = *database->get_table(RECORD_TYPE_PERSON);
+    for (uint64_t slot = 0; slot < persons.get_count(); ++slot) {
+        const auto* person = dynamic_cast<const PERSON*>(persons.get_record(static_cast<int32_t>(slot)));
+        ASSERT_NE(person, nullptr);
+        const BASIC_PERSON* basic = person->as_basic_person_const();
+        ASSERT_NE(basic, nullptr);
+        kinds.insert(basic->person_kind);
+        // Loaded reputations are on the memory scale.
+        if (!BASIC_PERSON::is_short_kind(basic->person_kind)) {
+            EXPECT_GE(basic->current_reputation, 50);
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 18, 19}));
+
+    // Written after the load (derived values included), read and written
+    // again: the same bytes.
+    tree.make_folder("db/again");
+    tree.make_folder("db/third");
+    vhcore::FILE_ITEM_REFERENCE again = tree.item("db/again/");
+    vhcore::FILE_ITEM_REFERENCE third = tree.item("db/third/");
+    ASSERT_TRUE(write_basic_people(*database, *again, CURRENT_DATA_VERSION));
+    ASSERT_TRUE(load_basic_people(*database, *again, false, nullptr, {}));
+    ASSERT_TRUE(write_basic_people(*database, *third, CURRENT_DATA_VERSION));
+    EXPECT_EQ(tree.read("db/again/basic_people_db.dat"), tree.read("db/third/basic_people_db.dat"));
 }
 
 TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
