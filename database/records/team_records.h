@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "database/records/database_record.h"
+#include "database/records/engine_host.h"
 #include "database/records/kit_colours.h"
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
+#include "database/records/staff_responsibilities.h"
 #include "database/records/transfer_info.h"
 #include "generic/dates/game/game_date.h"
 
@@ -41,6 +43,8 @@ class STADIUM;
 class TEAM;
 class TEAM_BASE;
 class TEAM_CONTAINER;
+struct TEAM_FIXTURE_BLOCK;
+struct TEAM_FUTURE_FIXTURE;
 
 // ---- team types
 
@@ -74,12 +78,32 @@ struct TEAM_IN_GAME_DATA {
     static constexpr size_t RECENT_VALUE_SLOTS = 3;
     static constexpr size_t LEGACY_BYTES = 8;
 
+    TEAM_IN_GAME_DATA() = default;
+    TEAM_IN_GAME_DATA(const TEAM_IN_GAME_DATA&) = delete;
+    TEAM_IN_GAME_DATA& operator=(const TEAM_IN_GAME_DATA&) = delete;
+    // Gives the fixture blocks and future fixtures back to their pools.
+    ~TEAM_IN_GAME_DATA();
+
     // Three values kept as a ring once full; the oldest is overwritten.
     void push_recent_value(uint32_t value);
     // In ring order, oldest first.
     std::vector<uint32_t> recent_values_in_order() const;
 
     std::vector<uint32_t> entered_competitions;  // competition table indexes
+    // A competition the team takes part in, with its table object and stage
+    // byte (255: any stage); see team_fixtures.cpp.
+    struct COMPETITION_ENTRY {
+        COMP* competition = nullptr;
+        const void* table_object = nullptr;
+        uint8_t stage = 255;
+    };
+    std::vector<COMPETITION_ENTRY> competition_entries;
+    SHORT_FIXTURE next_fixture;
+    SHORT_FIXTURE next_fixture_in_window;
+    // Allocated on first insertion, freed when emptied; the team owns the
+    // entries (pools "TEAM_FIXTURE_BLOCK" and "TEAM_FUTURE_FIXTURE").
+    std::unique_ptr<std::vector<TEAM_FIXTURE_BLOCK*>> fixture_blocks;
+    std::unique_ptr<std::vector<TEAM_FUTURE_FIXTURE*>> future_fixtures;
     PACKED_REFERENCE_FIELD<COMP> tracked_competition;
     std::array<cvdate::VH_DATE, 6> in_game_dates{};
     std::array<uint32_t, RECENT_VALUE_SLOTS> recent_values{};
@@ -248,8 +272,69 @@ public:
     int8_t get_max_age() const;
 
     COMP* get_division() const;
-    PERSON* get_manager() const { return manager.get(); }
+    // The stored manager; get_manager answers for every team.
+    PERSON* get_stored_manager() const { return manager.get(); }
     STADIUM* get_stadium() const { return stadium.get(); }
+
+    // ---- managers, related teams and staff (team_relations.cpp)
+    PERSON* get_manager() const;
+    // `fixture_competition`: the competition of the fixture, or null.
+    PERSON* get_match_manager(const COMP* fixture_competition) const;
+    PERSON* get_human_manager() const;
+    bool has_human_manager(bool quick, bool fall_back) const;
+    TEAM* get_senior_team(bool follow_links, bool use_club_link) const;
+    TEAM* get_junior_team(bool follow_links, bool skip_inactive) const;
+    bool is_related_team(const TEAM* other) const;
+    // The team type as `club` sees it (null: the team's own container and
+    // no parent); 255 for none.
+    uint8_t get_type_seen_from_club(const TEAM_CONTAINER* club) const;
+    int32_t get_club_relationship(const TEAM* other) const;
+    bool is_main_youth_team() const;
+    int32_t get_strength_rating(int32_t flag) const;
+    PERSON* find_best_staff_member(int32_t role_kind) const;
+
+    // ---- fixture caches and competition entries (team_fixtures.cpp)
+    const SHORT_FIXTURE* get_next_fixture();
+    void refresh_next_fixture();
+    const SHORT_FIXTURE* get_next_fixture_in_window();
+    const SHORT_FIXTURE* peek_next_fixture_in_window() const;
+    void set_comp_stats(COMP* competition, const void* table_object, uint8_t stage);
+
+    // ---- fixture blocks and future fixtures (team_fixtures.cpp)
+    void add_fixture_block(TEAM_FIXTURE_BLOCK* block);
+    void clear_fixture_blocks();
+    TEAM_FIXTURE_BLOCK* find_nearest_fixture(const cvdate::VH_DATE& date, bool cut_off, int16_t fixture_key,
+                                             bool include_later, int32_t competition_id, uint8_t block_type) const;
+    void add_future_fixture(const cvdate::VH_DATE& date, const COMP* competition, uint8_t stage_key,
+                            uint8_t round_key, uint8_t extra_byte, void* context, uint8_t kind_key,
+                            int32_t extra_value);
+    void note_competition_entered(const COMP* competition);
+    void remove_future_fixtures(const COMP* competition, uint8_t stage_key, uint8_t round_key, uint8_t kind_key);
+    void clear_future_fixtures();
+    TEAM_FUTURE_FIXTURE* find_earliest_future_fixture(const COMP* competition) const;
+    std::unique_ptr<std::vector<TEAM_FUTURE_FIXTURE*>>* get_future_fixture_list();
+    // hhmm, 0 for none.
+    int32_t get_special_kick_off_time(const COMP* competition, const cvdate::VH_DATE& date, bool flag) const;
+    void increment_matches_played();
+    void reset_matches_played();
+
+    // ---- standing and competition queries (team_standing.cpp)
+    COMP* get_next_or_current_division(bool use_division, bool sub_competition) const;
+    COMP* get_next_or_current_other_division(bool use_division, bool sub_competition) const;
+    COMP* get_current_league(bool must_be_active) const;
+    bool was_promoted() const;
+    bool was_relegated() const;
+    bool are_teams_affiliated(const TEAM* other, bool reverse) const;
+    uint8_t get_league_position(const void* stage_context) const;
+    bool is_top_team(int32_t reputation, bool lenient, bool by_position) const;
+    void estimate_remaining_season(int32_t& matches_left, int32_t& months_left) const;
+    bool is_in_comp_40(bool in_progress) const;
+    bool is_in_comp_129985() const;
+    bool is_listed_special_team() const;
+    bool takes_part_in_reserves() const;
+    bool is_active_team() const;
+    // Whether `first` comes before `second` by division.
+    static bool order_by_division(const TEAM* first, const TEAM* second);
 
     std::vector<PERSON_PART*> players;  // 'TpLC'; not owned
     // The players' stored person indexes between reading and resolving.
@@ -402,6 +487,8 @@ struct TEAM_CONTAINER_IN_GAME_DATA {
     uint8_t defensive_byte = 0;         // 'Cdfo' / 'Ndfm'
     uint8_t attacking_byte = 0;         // 'Cafo' / 'Nafm'
     std::vector<TEAM_KIT_FOR_YEAR*> kits;  // owned (pool)
+    // The staff responsibilities; none until made (staff_responsibilities.cpp).
+    std::unique_ptr<RESPONSIBILITY_LIST, RESPONSIBILITY_LIST_DELETER> responsibilities;
     vhcore::STRING nickname;     // 'TCnn', 'Cnkn'
     vhcore::STRING second_text;  // 'TCht'
     uint32_t text_colour = 0;        // 'ttcl'
@@ -469,6 +556,31 @@ public:
     // Adds a team at its type's rank among the container's own teams (at
     // the end when another container owns it).
     void insert_team(TEAM_BASE& team);
+
+    // ---- staff responsibilities (staff_responsibilities.cpp)
+    // The list, made empty when missing (with the in-game data).
+    RESPONSIBILITY_LIST& get_or_create_responsibilities();
+    // Whether the container (none: any) may hold a kind.
+    static bool is_responsibility_allowed(const TEAM_CONTAINER* container, uint8_t kind);
+    // The team code of a team for this container: its type, 0 for type 44,
+    // 3 or 13 for a team of an affiliate club, 255 for none.
+    uint8_t get_team_code(const TEAM_BASE* team) const;
+    TEAM_BASE* get_team_for_code(uint8_t code) const;
+    PERSON* get_responsible_person(uint8_t kind, const TEAM_BASE* team, bool fall_back, bool include_humans) const;
+    void set_responsibility(const PERSON* person, uint8_t kind, const TEAM_BASE* team);
+    PERSON* find_default_responsible_person(uint8_t kind, uint8_t team_code, const TEAM_BASE* team,
+                                            bool include_humans) const;
+    // The container's team for the job chosen, with the job and its group;
+    // null with job 0 and group 0 when none.
+    TEAM_BASE* choose_default_job(uint8_t kind, uint8_t team_code, int32_t& job_group, uint16_t& job) const;
+    void check_responsibilities();
+    void fill_vacant_responsibilities(const PERSON* person);
+    void release_responsibilities(const PERSON* person, bool all);
+    void update_responsibilities_for_person(const PERSON* person, const TEAM_BASE* team);
+    void assign_default_responsibilities(const TEAM_BASE* team, const PERSON* person);
+    void ensure_responsibility_entries(const PERSON* person);
+    // The teams in the counted order: own teams, then counted affiliates.
+    std::vector<TEAM_BASE*> get_counted_teams() const;
 
     // ---- kits (team_kits.cpp)
     // Kit indexes shown: the highest index + 1 over the kits for the kit
@@ -591,11 +703,18 @@ public:
         (void)kit_index;
         return const_cast<CLUB*>(this);
     }
-    // The club this one is the affiliate of (its club link of kind 4-8 or
-    // 20); none until club links reach the record layer.
-    CLUB* get_parent_club() const { return nullptr; }
+    // The club's parent link: the first link whose second club is this club
+    // and whose kind is 4-8 or 20 (its first club is the parent); none.
+    const CLUB_LINK* get_parent_link() const;
+    // The club this one is the affiliate of; none without a parent link.
+    CLUB* get_parent_club() const;
     // The next club of the affiliate chain; none in the scaffold.
     CLUB* get_next_affiliate_club() const { return nullptr; }
+    // Destroys the responsibility list.
+    void clear_responsibilities();
+    // The first entry of kind 170 for the first team: bit 1 asks for job
+    // code 63, bit 0 for 62.
+    bool has_squad_responsibility(uint32_t which) const;
     // Appends a pooled copy (the list made when missing), never looking for
     // an equal entry.
     void add_regional_division(const CLUB_REGIONAL_DIVISION& entry);
@@ -680,6 +799,8 @@ public:
     DATABASE_RECORD* continent = nullptr;  // 'Ncni'
     LEAGUE_BODY_CLUB* league_body_club = nullptr;
     uint32_t flags_word = 0;
+    // The nation's standing among nations (a tenth of it counts).
+    uint16_t standing_value = 0;
     // Languages spoken, each with its share.
     std::vector<NATION_LANGUAGE> languages;
     // Yearly seeding coefficients, oldest first.
