@@ -511,7 +511,10 @@ void TEAM_CONTAINER::fill_vacant_responsibilities(const PERSON* person) {
         if ((entry.flags & RESPONSIBILITY_ENTRY::FLAG_SECOND_CANDIDATE) && is_human(chosen))
             chosen = candidates.size() > 1 ? candidates[1] : nullptr;
         entry.flags = static_cast<uint8_t>(entry.flags & ~RESPONSIBILITY_ENTRY::FLAG_SECOND_CANDIDATE);
-        if (chosen) RESPONSIBILITY_LIBRARY::add_entry(list, entry.kind, entry.team_code, entry.job_code, chosen);
+        if (chosen) {
+            entry.person = static_cast<uint32_t>(chosen->table_index);
+            entry.person_is_index = 1;
+        }
     }
 }
 
