@@ -63,6 +63,14 @@ uint8_t TEAM_PERSON_QUERIES::get_status_byte(const PERSON&) const { return 0; }
 
 bool TEAM_PERSON_QUERIES::is_at_other_club(const PERSON&, const TEAM_CONTAINER&) const { return false; }
 
+bool TEAM_PERSON_QUERIES::build_job_change(bool, const RECORD_KEY&, const RECORD_KEY&, uint16_t, vhcore::RECORD&) const {
+    return false;
+}
+
+PERSON* TEAM_PERSON_QUERIES::get_current_player_object(PERSON&) const { return nullptr; }
+
+uint16_t TEAM_PERSON_QUERIES::get_present_job(const PERSON&, bool) const { return 16; }
+
 int32_t TEAM_PERSON_QUERIES::get_squad_rating(const TEAM_CONTAINER&, int32_t, int32_t) const { return 0; }
 
 TEAM_PERSON_QUERIES& person_queries() {

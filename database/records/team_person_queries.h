@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/records/record_reference.h"
+#include "generic/object/typed_value.h"
+
 namespace db {
 
 class PERSON;
@@ -62,6 +65,16 @@ public:
     // The person's status byte and his other-club test for a club.
     virtual uint8_t get_status_byte(const PERSON& person) const;
     virtual bool is_at_other_club(const PERSON& person, const TEAM_CONTAINER& club) const;
+    // Fills `change` with the change that gives the person the job at the
+    // team ('Pjat' for a club team); false when it cannot.
+    virtual bool build_job_change(bool club_team, const RECORD_KEY& person, const RECORD_KEY& team, uint16_t job,
+                                  vhcore::RECORD& change) const;
+    // In a running game, the object that stands for the person; none
+    // without one.
+    virtual PERSON* get_current_player_object(PERSON& person) const;
+    // The person's present job code (for a national team its national-team
+    // job); 16 without one.
+    virtual uint16_t get_present_job(const PERSON& person, bool national) const;
     // The squad rating of a club's (or national team's) players for a
     // position group.
     virtual int32_t get_squad_rating(const TEAM_CONTAINER& container, int32_t group, int32_t flag) const;

@@ -276,6 +276,14 @@ public:
     PERSON* get_stored_manager() const { return manager.get(); }
     STADIUM* get_stadium() const { return stadium.get(); }
 
+    // ---- properties (team_properties.cpp)
+    bool get_property(FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) const override;
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
+    // Gives the person of the value the job at the team as a database
+    // change; false when the change cannot be built or is refused.
+    bool apply_team_property_change(const vhcore::TYPED_VALUE& person_value, uint16_t job_code,
+                                    const RECORD_KEY& team_key);
+
     // ---- managers, related teams and staff (team_relations.cpp)
     PERSON* get_manager() const;
     // `fixture_competition`: the competition of the fixture, or null.
