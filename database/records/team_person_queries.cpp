@@ -71,6 +71,10 @@ PERSON* TEAM_PERSON_QUERIES::get_current_player_object(PERSON&) const { return n
 
 uint16_t TEAM_PERSON_QUERIES::get_present_job(const PERSON&, bool) const { return 16; }
 
+bool TEAM_PERSON_QUERIES::get_player_facts(const PERSON&, const TEAM&, const TEAM&, const PERSON*, PLAYER_FACTS&) const {
+    return false;
+}
+
 int32_t TEAM_PERSON_QUERIES::get_squad_rating(const TEAM_CONTAINER&, int32_t, int32_t) const { return 0; }
 
 TEAM_PERSON_QUERIES& person_queries() {

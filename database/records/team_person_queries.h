@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/records/record_reference.h"
+#include "generic/dates/game/game_date.h"
 #include "generic/object/typed_value.h"
 
 namespace db {
@@ -75,6 +76,23 @@ public:
     // The person's present job code (for a national team its national-team
     // job); 16 without one.
     virtual uint16_t get_present_job(const PERSON& person, bool national) const;
+    // What the squad-candidate list asks of a player of `team`, rated for
+    // `rated_for` by `chooser`; false for a person without player data.
+    struct PLAYER_FACTS {
+        bool personal_relationship = false;  // kind 11 or 12 towards the team
+        uint8_t contract_kind = 0;           // 1-5, 0 without a contract
+        // For kind 1: his secondary club record confirms a kind-1 contract.
+        bool secondary_confirms = false;
+        bool absence_kind_25 = false;
+        bool has_club_date = false;
+        cvdate::VH_DATE club_date;
+        bool handler_unavailable = false;  // the team handler's test
+        bool has_absence = false;
+        uint8_t absence_reason = 0;
+        int32_t rating = 0;
+    };
+    virtual bool get_player_facts(const PERSON& player, const TEAM& team, const TEAM& rated_for,
+                                  const PERSON* chooser, PLAYER_FACTS& out) const;
     // The squad rating of a club's (or national team's) players for a
     // position group.
     virtual int32_t get_squad_rating(const TEAM_CONTAINER& container, int32_t group, int32_t flag) const;

@@ -284,6 +284,22 @@ public:
     bool apply_team_property_change(const vhcore::TYPED_VALUE& person_value, uint16_t job_code,
                                     const RECORD_KEY& team_key);
 
+    // ---- record operations and squad candidates (team_operations.cpp)
+    DATABASE_RECORD* get_property_record(FOUR_CHAR_CODE code) const override;
+    // 'TeFi' for a disabled team the team handler marks, else 'TeSq'.
+    FOUR_CHAR_CODE get_handler_value() const;
+    bool collect_xsub_values(vhcore::TYPED_LIST& out) const override;
+    struct SQUAD_CANDIDATE {
+        PERSON* player = nullptr;
+        int32_t status = 0;
+        int32_t rating = 0;  // for the team asked about, by its manager
+    };
+    // The squad candidates with their status; `all` keeps those who are not
+    // available, `unavailable` (optional) receives the players of status 3.
+    // `other` (null: this team) and `chooser` (null: the manager) rate them.
+    void collect_players(std::vector<SQUAD_CANDIDATE>& out, bool all, std::vector<PERSON*>* unavailable,
+                         const TEAM* other, const PERSON* chooser) const;
+
     // ---- managers, related teams and staff (team_relations.cpp)
     PERSON* get_manager() const;
     // `fixture_competition`: the competition of the fixture, or null.
