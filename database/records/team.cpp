@@ -246,6 +246,28 @@ bool TEAM::is_b_team(bool rule_check) const {
     return TEAM_BASE::is_b_team(rule_check);
 }
 
+bool TEAM::counts_as_youth_team() const {
+    if (const NATION* nation = get_nation()) {
+        const int8_t limit = get_max_age();
+        return limit > 0 && limit <= nation->youth_age;
+    }
+    switch (team_type) {
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 18:
+        case 21:
+        case 33:
+        case 36:
+        case 37:
+        case 43:
+            return true;
+        default:
+            return false;
+    }
+}
+
 COMP* TEAM::get_division() const { return get_container() ? division.get() : nullptr; }
 
 int8_t TEAM::get_max_age() const {

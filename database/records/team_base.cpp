@@ -1,6 +1,7 @@
 // The common part of every team: types and ages, keys, kit owner, names,
 // properties and the base stream.
 #include <algorithm>
+#include <string>
 
 #include "database/host/database_host.h"
 #include "database/match_shared/match_translatables.h"
@@ -51,6 +52,12 @@ TEAM_CONTAINER* naming_container(const TEAM_BASE& team) {
 bool in_1_to_50(int value) { return value >= 1 && value <= 50; }
 
 void set_no_value(TYPED_VALUE& out) { out = TYPED_VALUE(); }
+
+// A kit property of a team whose kits nobody owns.
+bool no_kit_value(TYPED_VALUE& out) {
+    set_no_value(out);
+    return true;
+}
 
 void colour_value(uint32_t colour, TYPED_VALUE& out) { out = vhcore::RGBA_TYPED_TRAITS::make_value(colour); }
 
@@ -129,6 +136,23 @@ bool is_age_limited_team_type(uint8_t team_type) { return get_team_type_age_limi
 
 bool is_b_team_type(uint8_t team_type) {
     return team_type == 3 || (team_type >= 13 && team_type <= 17) || team_type == 30;
+}
+
+const std::array<vhcore::SYMBOL, 11>& official_colour_symbols() {
+    static const std::array<vhcore::SYMBOL, 11> symbols = [] {
+        std::array<vhcore::SYMBOL, 11> made;
+        for (size_t n = 0; n < made.size(); ++n)
+            made[n] = vhcore::SYMBOL::intern(("official colour " + std::to_string(n + 1)).c_str());
+        return made;
+    }();
+    return symbols;
+}
+
+void register_team_symbols() {
+    official_colour_symbols();
+    for (const char* key : {"debug_display_content_enabled", "debug_display_unlicensed_content_enabled",
+                            "debug_display_sensitive_content_enabled"})
+        vhcore::SYMBOL::intern(key);
 }
 
 uint16_t get_current_kit_year() { return std::min<uint16_t>(get_game_start_year(), 2022); }
@@ -415,55 +439,55 @@ bool TEAM_BASE::get_property(FOUR_CHAR_CODE property, TYPED_VALUE& out) const {
         case code("Tbc1"):
         case code("Tbc2"):
         case code("Tbc3"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_background_colour(static_cast<uint8_t>(property - code("Tbc1")), 1, true), out);
             return true;
         case code("Tgbc"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_background_colour(0, 2, false), out);
             return true;
         case code("bkcl"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_background_colour(0, 3, true), out);
             return true;
         case code("Tfc1"):
         case code("Tfc2"):
         case code("Tfc3"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_foreground_colour(static_cast<uint8_t>(property - code("Tfc1")), 1, true, true), out);
             return true;
         case code("Tgfc"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_foreground_colour(0, 2, true, false), out);
             return true;
         case code("fcol"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_foreground_colour(0, 3, false, true), out);
             return true;
         case code("Toc1"):
         case code("Toc2"):
         case code("Toc3"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_outline_colour(static_cast<uint8_t>(property - code("Toc1")), 1, true), out);
             return true;
         case code("ocol"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_outline_colour(0, 3, true), out);
             return true;
         case code("Tnc1"):
         case code("Tnc2"):
         case code("Tnc3"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_number_colour(static_cast<uint8_t>(property - code("Tnc1")), 1, true), out);
             return true;
         case code("nmcl"):
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             colour_value(get_kit_number_colour(0, 3, true), out);
             return true;
         case code("TksH"):
         case code("TksA"):
         case code("Tks3"): {
-            if (!owner) return false;
+            if (!owner || !get_kit_owner(ANY_KIT)) return no_kit_value(out);
             const uint8_t kit_index = property == code("TksH") ? 0 : property == code("TksA") ? 1 : 2;
             const int32_t value = get_kit_byte(kit_index);
             out = TYPED_VALUE(value);

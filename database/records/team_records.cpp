@@ -239,16 +239,19 @@ bool TEAM_CONTAINER::write_record(vhcore::OUTPUT_STREAM& stream, bool full_data)
     if (vhcore::write_string(stream, short_name) != 0) return false;
     if (full_data) {
         // Lists still holding their stored indexes write those.
-        if (stored_lists) {
+        if (stored_lists && !stored_lists->teams_resolved) {
             write_index_list(stream, stored_lists->teams, TEAM_LIMIT);
             write_index_list(stream, stored_lists->affiliate_teams, TEAM_LIMIT);
-            for (const std::vector<int32_t>& list : stored_lists->staff)
-                write_index_list(stream, list, STAFF_WRITE_LIMIT);
         } else {
             if (teams.size() > TEAM_LIMIT || affiliate_teams.size() > TEAM_LIMIT)
                 DATABASE_LOG("container ", unique_id, ": only ", TEAM_LIMIT, " teams a list are saved");
             write_record_list(stream, teams, TEAM_LIMIT);
             write_record_list(stream, affiliate_teams, TEAM_LIMIT);
+        }
+        if (stored_lists) {
+            for (const std::vector<int32_t>& list : stored_lists->staff)
+                write_index_list(stream, list, STAFF_WRITE_LIMIT);
+        } else {
             for (const std::vector<PERSON*>* list : {&staff_list_1, &staff_list_2, &staff_list_3}) {
                 if (list->size() > STAFF_WRITE_LIMIT)
                     DATABASE_LOG("container ", unique_id, ": ", list->size() - STAFF_WRITE_LIMIT,
@@ -308,18 +311,32 @@ bool TEAM_CONTAINER::resolve_record_references(DATABASE_BASE& database, bool, ui
                 out.push_back(team);
             }
         };
-        resolve_teams(stored_lists->teams, teams);
-        resolve_teams(stored_lists->affiliate_teams, affiliate_teams);
-        std::array<std::vector<PERSON*>*, 3> staff{&staff_list_1, &staff_list_2, &staff_list_3};
-        for (size_t list = 0; list < staff.size(); ++list) {
-            staff[list]->clear();
+        if (!stored_lists->teams_resolved) {
+            resolve_teams(stored_lists->teams, teams);
+            resolve_teams(stored_lists->affiliate_teams, affiliate_teams);
+            stored_lists->teams_resolved = true;
+            stored_lists->teams = {};
+            stored_lists->affiliate_teams = {};
+        }
+        // All three lists at once, or (persons not loaded yet) none.
+        std::array<std::vector<PERSON*>, 3> staff;
+        bool refused = false;
+        for (size_t list = 0; list < staff.size() && !refused; ++list) {
             for (const int32_t index : stored_lists->staff[list]) {
                 RECORD_FIELD field = RECORD_FIELD::stored_position(index);
-                database.resolve_person_pointer(field, status);
-                if (auto* person = dynamic_cast<PERSON*>(field.get())) staff[list]->push_back(person);
+                if (!database.resolve_person_pointer(field, status)) {
+                    refused = true;
+                    break;
+                }
+                if (auto* person = dynamic_cast<PERSON*>(field.get())) staff[list].push_back(person);
             }
         }
-        stored_lists.reset();
+        if (!refused) {
+            staff_list_1 = std::move(staff[0]);
+            staff_list_2 = std::move(staff[1]);
+            staff_list_3 = std::move(staff[2]);
+            stored_lists.reset();
+        }
     }
     // Last to first: a missing target is swapped with the last entry and
     // dropped, so the order is not kept.

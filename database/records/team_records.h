@@ -63,6 +63,13 @@ bool is_age_limited_team_type(uint8_t team_type);
 bool is_b_team_type(uint8_t team_type);
 // The year kits are looked up for: the game's current year, held at 2022.
 uint16_t get_current_kit_year();
+// The eleven colour names a kit's colour source is asked for, "official
+// colour 1" to "official colour 11", interned in that order on first use.
+const std::array<vhcore::SYMBOL, 11>& official_colour_symbols();
+// Interns the team unit's names: the official colours, then three setting
+// keys. Called once at start-up.
+void register_team_symbols();
+
 // The rank of a team type among a container's teams (first team 0); an
 // unknown type is logged and ranks 21.
 int32_t get_team_type_order(uint8_t team_type);
@@ -270,6 +277,9 @@ public:
     // The age limit: the stored maximum when set, else filled once from the
     // type (21 for the teams 562397 and 562398).
     int8_t get_max_age() const;
+
+    // A youth team by its nation's youth age, or without a nation by type.
+    bool counts_as_youth_team() const;
 
     COMP* get_division() const;
     // The stored manager; get_manager answers for every team.
@@ -673,7 +683,9 @@ public:
     uint8_t container_kind;
 
     // The stored table indexes of the lists between reading and resolving.
+    // Teams resolve in the first pass; staff wait for the persons' table.
     struct STORED_LISTS {
+        bool teams_resolved = false;
         std::vector<int32_t> teams;
         std::vector<int32_t> affiliate_teams;
         std::array<std::vector<int32_t>, 3> staff;
@@ -841,6 +853,8 @@ public:
     std::vector<CLUB*> leading_clubs;  // by reputation, not owned
     std::vector<NATION_ENTRY> entries;
     int32_t selected_player_count = 0;
+    // The age up to which the nation's teams count as youth teams.
+    uint8_t youth_age = 0;
 };
 
 }  // namespace db

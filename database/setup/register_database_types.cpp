@@ -45,6 +45,7 @@ void register_database_types() {
     // Clubs and nations stream their transfer infos through the infos' own
     // forms.
     install_transfer_info_streams({read_info_list, write_info_list});
+    register_team_symbols();
     // Every database helper class (family 'dbhl') a database sets up, as a
     // headless stand-in until a higher layer registers its own.
     register_database_helper_stand_ins();

@@ -5,7 +5,11 @@
 #include "database/records/comp_records.h"
 #include "database/records/person_records.h"
 #include "database/records/small_records.h"
+#include "database/records/context_values.h"
+#include "database/records/start_data_records.h"
+#include "database/records/team_naming.h"
 #include "database/records/team_records.h"
+#include "database/records/team_unit.h"
 #include "database/records/tests/records_test_support.h"
 #include "generic/streams/stream_reading.h"
 #include "generic/object/typed_traits.h"
@@ -476,6 +480,57 @@ TEST_F(ContainerTest, InGamePropertiesAreStoredOrDeferred) {
     install_host(previous);
 }
 
+// An info the test's stream hooks make: type and date chosen per entry.
+class TEST_INFO final : public TRANSFER_INFO {
+public:
+    TEST_INFO(uint8_t type, cvdate::VH_DATE date) : type_(type), date_(date) {}
+    TRANSFER_INFO* destroy(int32_t free_flag) override {
+        if (free_flag) delete this;
+        return this;
+    }
+    bool read(vhcore::INPUT_STREAM&) override { return true; }
+    bool write(vhcore::OUTPUT_STREAM&) const override { return true; }
+    uint8_t get_info_type() const override { return type_; }
+    bool applies_to_owner(const TEAM_CONTAINER*) const override { return true; }
+    const cvdate::VH_DATE* get_load_date() const override { return type_ == 31 ? &date_ : nullptr; }
+
+private:
+    uint8_t type_;
+    cvdate::VH_DATE date_;
+};
+
+TEST_F(ContainerTest, ReadInfosDropTypeOneAndScoutingTooFarAhead) {
+    const cvdate::VH_DATE today = cvdate::VH_DATE::from_parts(100, 2022);
+    const cvdate::VH_DATE saved_today = get_current_game_date();
+    set_current_game_date(today);
+    TRANSFER_INFO_STREAMS streams;
+    streams.read = [](vhcore::INPUT_STREAM& stream, std::vector<TRANSFER_INFO*>& out) {
+        uint8_t marker = 0;
+        vhcore::read_uint8(stream, marker);
+        out.push_back(new TEST_INFO(1, {}));
+        out.push_back(new TEST_INFO(31, cvdate::VH_DATE::from_parts(120, 2022)));
+        out.push_back(new TEST_INFO(31, cvdate::VH_DATE::from_parts(121, 2022)));
+        out.push_back(new TEST_INFO(7, {}));
+        return stream.is_good();
+    };
+    streams.write = [](vhcore::OUTPUT_STREAM& stream, const std::vector<TRANSFER_INFO*>&) {
+        return vhcore::write_uint8(stream, 0) == 0;
+    };
+    install_transfer_info_streams(streams);
+    CLUB club;
+    BYTES_OUTPUT_STREAM out;
+    ASSERT_TRUE(club.write_in_game_data(out, true));
+    CLUB copy;
+    BYTES_INPUT_STREAM in(out.data);
+    EXPECT_TRUE(CLUB::read_in_game_data(&copy, in, true));
+    install_transfer_info_streams({});
+    set_current_game_date(saved_today);
+    ASSERT_EQ(copy.in_game_data->infos.size(), 2u);
+    EXPECT_EQ(copy.in_game_data->infos[0]->get_info_type(), 31);
+    EXPECT_EQ(*copy.in_game_data->infos[0]->get_load_date(), cvdate::VH_DATE::from_parts(120, 2022));
+    EXPECT_EQ(copy.in_game_data->infos[1]->get_info_type(), 7);
+}
+
 // ---- teams of a container
 
 class ContainerTeamsTest : public TeamRecordsTest {
@@ -559,6 +614,67 @@ TEST_F(ContainerTeamsTest, TakingOverATeamMovesItFromItsOldClub) {
     EXPECT_EQ(host().comp_errors().back(), STRING("team should not be a nation"));
 }
 
+// ---- naming
+
+TEST_F(TeamRecordsTest, TeamNamesComeFromTemplatesOrTextIds) {
+    CLUB* club = add<CLUB>(RECORD_TYPE_CLUB, 3);
+    NATION* nation = add<NATION>(RECORD_TYPE_NATION, 9);
+    struct CASE {
+        int32_t type;
+        const TEAM_CONTAINER* container;
+        uint8_t form;
+        int32_t number;
+        const char* text;
+    } cases[] = {
+        {0, club, TEAM_NAME_SHORT, 0, "[%club#1-short]"},
+        {0, club, TEAM_NAME_SHORT, 12, "[%club#1-short12]"},
+        {0, nation, TEAM_NAME_SHORT, 0, "[%nation#1-short]"},
+        {0, nation, TEAM_NAME_LONG, 0, "[%nation#1-long]"},
+        {0, nation, TEAM_NAME_SIX_LETTER, 0, "[%nation#1-3letter]"},
+        {0, club, TEAM_NAME_SIX_LETTER, 0, "[%club#1-6letter]"},
+        {20, nation, TEAM_NAME_PLAIN, 0, "[%club#1-short]"},
+        {5, club, TEAM_NAME_SHORT, 0, "Predator"},
+        {5, club, TEAM_NAME_LONG, 0, "Team Predator"},
+        {19, club, TEAM_NAME_SHORT, 0, ""},
+        {40, club, TEAM_NAME_SHORT, 0, ""},
+        {46, club, TEAM_NAME_SHORT, 0, ""},
+        {-1, nullptr, TEAM_NAME_SHORT, 0, ""},
+    };
+    for (const CASE& c : cases) {
+        vhtranslation::TRANSLATION name;
+        get_team_name_translation(name, c.type, c.container, c.form, false, false, c.number);
+        EXPECT_EQ(std::string(name.get_text().c_str()), c.text) << c.type << "/" << int(c.form);
+    }
+    // With ignore_type a youth team takes the first team's texts.
+    vhtranslation::TRANSLATION name;
+    get_team_name_translation(name, 9, club, TEAM_NAME_SHORT, true, false, 0);
+    EXPECT_EQ(std::string(name.get_text().c_str()), "[%club#1-short]");
+    EXPECT_TRUE(get_team_property_label(code("zzzz"), false).is_empty());
+    EXPECT_EQ(std::string(official_colour_symbols()[10].c_str()), "official colour 11");
+}
+
+// ---- the team unit
+
+TEST_F(TeamRecordsTest, CupHistoryEntriesAreFoundByTheirValues) {
+    std::vector<STARTING_TEAM_CUP_HISTORY*> entries{STARTING_TEAM_CUP_HISTORY::create(),
+                                                    STARTING_TEAM_CUP_HISTORY::create()};
+    const TYPED_VALUE value = get_cup_history_values(*entries[1]);
+    EXPECT_EQ(find_cup_history_entry(entries, value), 0);  // equal values: the first
+    context_values().set(code("dbli"), TYPED_VALUE(1));
+    EXPECT_EQ(find_cup_history_entry(entries, value), 1);
+    context_values().set(code("dbli"), TYPED_VALUE(5));  // beyond the end: ignored
+    EXPECT_EQ(find_cup_history_entry(entries, value), 0);
+    context_values().set(code("dbli"), TYPED_VALUE());
+    EXPECT_EQ(find_cup_history_entry({}, value), -1);
+    for (STARTING_TEAM_CUP_HISTORY* entry : entries) entry->destroy(1);
+
+    PER_TEAM_TABLE<uint8_t> groups;
+    EXPECT_EQ(groups.get(7), 0);
+    groups.set(7, 3);
+    EXPECT_EQ(groups.get(7), 3);
+    EXPECT_EQ(groups.size(), 1007u);
+}
+
 // ---- kits by year
 
 class KitsTest : public TeamRecordsTest {
@@ -621,6 +737,15 @@ TEST_F(KitsTest, WithoutInGameDataKitValuesAreDefaults) {
     vhcore::TYPED_LIST values;
     bare.get_kit_values(0, values);
     ASSERT_EQ(values.size(), 5u);
+    // A team with no kit owner answers no kit colour; one with a club a
+    // default colour.
+    TEAM team;
+    TYPED_VALUE colour(1);
+    EXPECT_TRUE(team.get_property(code("Tbc1"), colour));
+    EXPECT_TRUE(colour.is_null());
+    team.container = &bare;
+    EXPECT_TRUE(team.get_property(code("Tbc1"), colour));
+    EXPECT_FALSE(colour.is_null());
     const vhcore::RECORD& first = values.slot(0)->get_record();
     EXPECT_EQ(first.get(code("kits")).get_int(), 1);
     EXPECT_EQ(first.get(code("bost")).get_int(), 0);
