@@ -75,6 +75,10 @@ bool TEAM_PERSON_QUERIES::get_player_facts(const PERSON&, const TEAM&, const TEA
     return false;
 }
 
+int32_t TEAM_PERSON_QUERIES::rate_staff_for_job(const PERSON&, int32_t, const TEAM&) const { return 0; }
+
+int32_t TEAM_PERSON_QUERIES::get_own_job_value(const PERSON&) const { return 0; }
+
 int32_t TEAM_PERSON_QUERIES::get_squad_rating(const TEAM_CONTAINER&, int32_t, int32_t) const { return 0; }
 
 TEAM_PERSON_QUERIES& person_queries() {

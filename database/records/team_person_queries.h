@@ -93,6 +93,10 @@ public:
     };
     virtual bool get_player_facts(const PERSON& player, const TEAM& team, const TEAM& rated_for,
                                   const PERSON* chooser, PLAYER_FACTS& out) const;
+    // The non-player handler's rating of a member of staff for a job at a
+    // team (0 in the editor) and the person's own job value.
+    virtual int32_t rate_staff_for_job(const PERSON& staff, int32_t job, const TEAM& team) const;
+    virtual int32_t get_own_job_value(const PERSON& person) const;
     // The squad rating of a club's (or national team's) players for a
     // position group.
     virtual int32_t get_squad_rating(const TEAM_CONTAINER& container, int32_t group, int32_t flag) const;

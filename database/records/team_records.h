@@ -326,6 +326,17 @@ public:
     bool is_main_youth_team() const;
     int32_t get_strength_rating(int32_t flag) const;
     PERSON* find_best_staff_member(int32_t role_kind) const;
+    // Person pickers: the best of the club's people for a job at this team,
+    // or the one after `after` (the first when null) in list order.
+    PERSON* find_best_for_job(uint16_t job, const std::vector<PERSON*>& excluded) const;
+    PERSON* find_best_job_2_member_of_club() const;
+    PERSON* find_best_job_14_member() const;
+    PERSON* find_best_job_60_member() const;
+    PERSON* next_job_2_member(const PERSON* after) const;
+    PERSON* next_job_20_member(const PERSON* after) const;
+    PERSON* next_job_14_member(const PERSON* after) const;
+    PERSON* next_job_58_member(const PERSON* after) const;
+    PERSON* next_job_60_member(const PERSON* after) const;
 
     // ---- fixture caches and competition entries (team_fixtures.cpp)
     const SHORT_FIXTURE* get_next_fixture();

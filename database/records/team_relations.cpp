@@ -366,4 +366,134 @@ PERSON* TEAM::find_best_staff_member(int32_t role_kind) const {
     return nullptr;
 }
 
+// ---- person pickers
+
+namespace {
+
+// The job at this team, as main job or as second job, from any of the codes.
+bool holds_any_at(const TEAM& team, const PERSON& person, std::initializer_list<uint16_t> jobs, bool any_team) {
+    const TEAM_CONTAINER* owner = team.get_container();
+    PERSON_CONTRACT_VIEW contract;
+    if (!owner || !person_queries().get_contract(person, *owner, contract)) return false;
+    const auto listed = [&jobs](uint16_t job) { return std::find(jobs.begin(), jobs.end(), job) != jobs.end(); };
+    return (listed(contract.job) && (any_team || contract.team == &team)) ||
+           (contract.second_job != 0 && listed(contract.second_job) && (any_team || contract.second_team == &team));
+}
+
+template <class MATCHES, class SCORE>
+PERSON* best_of(const std::vector<PERSON*>& people, MATCHES matches, SCORE score) {
+    PERSON* best = nullptr;
+    int32_t best_score = 0;
+    for (PERSON* person : people) {
+        if (!person || !matches(*person)) continue;
+        const int32_t value = score(*person);
+        if (value > best_score) {
+            best = person;
+            best_score = value;
+        }
+    }
+    return best;
+}
+
+template <class MATCHES>
+PERSON* next_of(const std::vector<PERSON*>& people, const PERSON* after, MATCHES matches) {
+    bool passed = after == nullptr;
+    for (PERSON* person : people) {
+        if (!person) continue;
+        if (!passed) {
+            passed = person == after;
+            continue;
+        }
+        if (matches(*person)) return person;
+    }
+    return nullptr;
+}
+
+int32_t scaled_attribute(const PERSON& person, size_t index) {
+    STAFF_ATTRIBUTES staff;
+    if (!person_queries().get_staff_attributes(person, staff)) return 0;
+    return scaled(staff.values[index]);
+}
+
+bool has_staff_form(PERSON& person) { return person_queries().get_staff_form(person) != nullptr; }
+
+std::vector<PERSON*> people_of(const TEAM& team) {
+    const TEAM_CONTAINER* owner = team.get_container();
+    return owner ? person_queries().collect_staff(*owner) : std::vector<PERSON*>{};
+}
+
+const std::vector<PERSON*>& list_of(const TEAM& team, int which) {
+    static const std::vector<PERSON*> none;
+    const TEAM_CONTAINER* owner = team.get_container();
+    if (!owner) return none;
+    return which == 2 ? owner->staff_list_2 : owner->staff_list_3;
+}
+
+}  // namespace
+
+PERSON* TEAM::find_best_for_job(uint16_t job, const std::vector<PERSON*>& excluded) const {
+    if (job != 2 && job != 26 && job != 34 && job != 64) return nullptr;
+    const uint16_t next = static_cast<uint16_t>(job + 1);
+    return best_of(
+        people_of(*this),
+        [&](PERSON& person) {
+            return std::find(excluded.begin(), excluded.end(), &person) == excluded.end() && has_staff_form(person) &&
+                   holds_any_at(*this, person, {job, next}, false);
+        },
+        [&](PERSON& person) {
+            return person_queries().rate_staff_for_job(*person_queries().get_staff_form(person), job, *this);
+        });
+}
+
+PERSON* TEAM::find_best_job_2_member_of_club() const {
+    return best_of(
+        people_of(*this),
+        [&](PERSON& person) {
+            return has_staff_form(person) && holds_any_at(*this, person, {2, 3, 26, 27, 34, 35, 64, 65}, true);
+        },
+        [&](PERSON& person) {
+            PERSON& staff = *person_queries().get_staff_form(person);
+            return person_queries().rate_staff_for_job(staff, person_queries().get_own_job_value(person), *this);
+        });
+}
+
+PERSON* TEAM::find_best_job_14_member() const {
+    return best_of(
+        list_of(*this, 3), [&](PERSON& person) { return holds_any_at(*this, person, {14, 15, 44, 45}, false); },
+        [](PERSON& person) { return scaled_attribute(person, 33); });
+}
+
+PERSON* TEAM::find_best_job_60_member() const {
+    return best_of(
+        list_of(*this, 3), [&](PERSON& person) { return holds_any_at(*this, person, {60, 61, 62, 63}, false); },
+        [](PERSON& person) { return scaled_attribute(person, 44); });
+}
+
+PERSON* TEAM::next_job_2_member(const PERSON* after) const {
+    return next_of(people_of(*this), after, [&](PERSON& person) {
+        return has_staff_form(person) && holds_any_at(*this, person, {2, 3, 26, 27, 34, 35, 64, 65}, false);
+    });
+}
+
+PERSON* TEAM::next_job_20_member(const PERSON* after) const {
+    return next_of(people_of(*this), after,
+                   [&](PERSON& person) { return holds_any_at(*this, person, {20, 21}, false); });
+}
+
+PERSON* TEAM::next_job_14_member(const PERSON* after) const {
+    return next_of(list_of(*this, 3), after, [&](PERSON& person) {
+        return has_staff_form(person) && holds_any_at(*this, person, {14, 15, 44, 45}, false);
+    });
+}
+
+PERSON* TEAM::next_job_58_member(const PERSON* after) const {
+    return next_of(list_of(*this, 3), after,
+                   [&](PERSON& person) { return holds_any_at(*this, person, {58, 59}, false); });
+}
+
+PERSON* TEAM::next_job_60_member(const PERSON* after) const {
+    return next_of(list_of(*this, 2), after,
+                   [&](PERSON& person) { return holds_any_at(*this, person, {60, 61, 62, 63}, false); });
+}
+
 }  // namespace db

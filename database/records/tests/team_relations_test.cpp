@@ -165,5 +165,56 @@ TEST_F(TeamRelationsTest, TheBestStaffMemberForARole) {
     EXPECT_EQ(first->find_best_staff_member(0), a);  // the club's fall-back
 }
 
+TEST_F(TeamRelationsTest, PersonPickers) {
+    class RATED final : public TEAM_PERSON_QUERIES {
+    public:
+        explicit RATED(FAKE_PERSONS& facts) : facts_(facts) {}
+        PERSON* get_staff_form(PERSON& person) const override { return &person; }
+        bool get_contract(const PERSON& person, const TEAM_CONTAINER& container,
+                          PERSON_CONTRACT_VIEW& out) const override {
+            return facts_.get_contract(person, container, out);
+        }
+        bool get_staff_attributes(const PERSON& person, STAFF_ATTRIBUTES& out) const override {
+            return facts_.get_staff_attributes(person, out);
+        }
+        int32_t rate_staff_for_job(const PERSON& staff, int32_t job, const TEAM&) const override {
+            return staff.unique_id + job;
+        }
+
+    private:
+        FAKE_PERSONS& facts_;
+    } rated(persons);
+    install_person_queries(&rated);
+    CLUB* owner = club(1);
+    TEAM* first = team_of(*owner, 0, 10);
+    TEAM* reserves = team_of(*owner, 1, 11);
+    PERSON* a = person(100);
+    PERSON* b = person(101);
+    PERSON* c = person(102);
+    owner->staff_list_1 = {a, b, c};
+    owner->staff_list_3 = {a, b, c};
+    persons.contracts[a] = {27, first, 0, nullptr, 1};
+    persons.contracts[b] = {14, reserves, 26, first, 1};
+    persons.contracts[c] = {20, first, 0, nullptr, 1};
+    // Job 26 accepts 26 and 27; the rating hook decides; other codes none.
+    EXPECT_EQ(first->find_best_for_job(26, {}), b);
+    EXPECT_EQ(first->find_best_for_job(26, {b}), a);
+    EXPECT_EQ(first->find_best_for_job(20, {}), nullptr);
+    EXPECT_EQ(first->find_best_job_2_member_of_club(), b);
+    // The next member after a given one, in list order.
+    EXPECT_EQ(first->next_job_2_member(nullptr), a);
+    EXPECT_EQ(first->next_job_2_member(a), b);
+    EXPECT_EQ(first->next_job_2_member(b), nullptr);
+    EXPECT_EQ(first->next_job_20_member(a), c);
+    EXPECT_EQ(first->next_job_20_member(person(103)), nullptr);  // not in the list
+    STAFF_ATTRIBUTES tackling;
+    tackling.values[33] = 60;
+    persons.staff[b] = tackling;
+    EXPECT_EQ(reserves->find_best_job_14_member(), b);
+    EXPECT_EQ(first->find_best_job_14_member(), nullptr);
+    EXPECT_EQ(reserves->next_job_14_member(nullptr), b);
+    install_person_queries(&persons);
+}
+
 }  // namespace
 }  // namespace db::testing
