@@ -128,6 +128,18 @@ public:
         (void)team;
         return false;
     }
+    // The competition's entry rules for a team: whether they accept it,
+    // filling the 16 bytes of entry data. None accept by default.
+    virtual bool check_entry_rules(const TEAM& team, const COMP& competition, uint8_t* entry_data,
+                                   const void* rules, bool first_flag, bool second_flag) const {
+        (void)team;
+        (void)competition;
+        (void)entry_data;
+        (void)rules;
+        (void)first_flag;
+        (void)second_flag;
+        return false;
+    }
     // The competition's running instance; none by default.
     virtual RUNNING_COMP* get_running_comp(const COMP& competition) const {
         (void)competition;

@@ -380,6 +380,19 @@ public:
     bool is_active_team() const;
     // Whether `first` comes before `second` by division.
     static bool order_by_division(const TEAM* first, const TEAM* second);
+    // By the team type the club's first parent link implies, in team-type
+    // order; false unless both imply one.
+    static bool order_by_parent_link_type(const TEAM* first, const TEAM* second);
+    // The team's entries in the shared seed and group tables; 0 outside.
+    int32_t get_seed() const;
+    uint8_t get_group_id() const;
+    // Whether the team may be entered into the competition; the 16 bytes
+    // of entry data are copied to `entry` (when given) on acceptance.
+    bool can_enter_competition(const COMP& competition, uint8_t* entry, const void* rules, bool first_flag,
+                               bool second_flag) const;
+    // Sets (level not 0), adds or removes (level 0) the container's
+    // relationship of kind 24.
+    void set_kind_24_relationship_level(uint8_t level);
 
     std::vector<PERSON_PART*> players;  // 'TpLC'; not owned
     // The players' stored person indexes between reading and resolving.

@@ -9,6 +9,7 @@
 #include "database/records/comp_records.h"
 #include "database/records/database_table.h"
 #include "database/records/team_records.h"
+#include "database/records/team_unit.h"
 
 namespace db {
 
@@ -315,6 +316,77 @@ bool TEAM::order_by_division(const TEAM* first, const TEAM* second) {
         }
     }
     return static_cast<int8_t>(level_of(first_last)) < static_cast<int8_t>(level_of(second_last));
+}
+
+bool TEAM::order_by_parent_link_type(const TEAM* first, const TEAM* second) {
+    const auto implied = [](const TEAM* team) -> int32_t {
+        const CLUB* club = team && !team->is_national() ? team->get_club() : nullptr;
+        const CLUB_LINK* link = club ? club->get_parent_link() : nullptr;
+        if (!link) return -1;
+        static constexpr std::pair<uint8_t, uint8_t> TYPES[] = {{4, 3}, {5, 13}, {6, 16}, {7, 17}, {8, 15}, {20, 30}};
+        for (const auto& [kind, type] : TYPES)
+            if (link->kind == kind) return get_team_type_order(type);
+        return -1;
+    };
+    const int32_t a = implied(first);
+    const int32_t b = implied(second);
+    return a >= 0 && b >= 0 && a < b;
+}
+
+int32_t TEAM::get_seed() const { return team_seed_table().get(table_index); }
+
+uint8_t TEAM::get_group_id() const { return team_group_table().get(table_index); }
+
+bool TEAM::can_enter_competition(const COMP& competition, uint8_t* entry, const void* rules, bool first_flag,
+                                 bool second_flag) const {
+    if (const RUNNING_COMP* running = running_of(&competition)) {
+        const uint8_t type = running->get_running_type();
+        if (type == 9 || type == 13 || type == 24 || type == 104) return false;
+    } else if (competition.comp_type == 9 || competition.comp_type == 24) {
+        return false;
+    }
+    const COMP* league = division.get();
+    if (team_type != TEAM_TYPE_FIRST && !is_national() && !is_b_team(true)) {
+        const RUNNING_COMP* running = in_progress(league) ? running_of(league) : nullptr;
+        if (competition.unique_id != 19158846 && !(running && running->has_fixture_rules())) return false;
+    }
+    uint8_t data[16] = {0, 0, 0, 0, 0, 0, 0, 0, 99, 255, 1, 255, 0, 0, 0, 0};
+    if (engine_host().check_entry_rules(*this, competition, data, rules, first_flag, second_flag)) {
+        const CLUB* club = is_national() ? nullptr : get_club();
+        if (club && club->get_parent_club() && (data[2] & 0x01)) return false;
+        if (data[9] == 255 || data[9] == 11) return false;
+        if (entry) std::copy(std::begin(data), std::end(data), entry);
+        return true;
+    }
+    if (is_national() || team_type != TEAM_TYPE_FIRST || !league || in_progress(league) || competition.nation)
+        return false;
+    switch (competition.comp_type) {
+        case 2: case 4: case 5: case 12: case 21: case 22:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TEAM::set_kind_24_relationship_level(uint8_t level) {
+    TEAM_CONTAINER* owner = get_container();
+    if (!owner) return;
+    std::vector<RELATIONSHIP>& entries = owner->relationships;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind() != 24) continue;
+        if (level != 0) {
+            entries[i].data[4] = level;
+        } else {
+            // The last entry takes its place.
+            entries[i] = entries.back();
+            entries.pop_back();
+        }
+        return;
+    }
+    if (level == 0 || entries.size() >= TEAM_CONTAINER::RELATIONSHIP_LIMIT) return;
+    RELATIONSHIP added;
+    added.data = {0, 0, RELATIONSHIP::TARGET_NONE, 24, level, 255, 0, 255};
+    entries.push_back(added);
 }
 
 }  // namespace db

@@ -2,6 +2,7 @@
 // left of its season, affiliation and the division order.
 #include <gtest/gtest.h>
 
+#include "database/records/team_unit.h"
 #include "database/records/tests/team_queries_support.h"
 
 namespace db::testing {
@@ -218,6 +219,66 @@ TEST_F(TeamStandingTest, ActiveTeamsAndReserves) {
     team->status_flags = TEAM::STATUS_MADE_ACTIVE;
     EXPECT_FALSE(team->is_active_team());  // outside a game
     EXPECT_TRUE(team->takes_part_in_reserves());
+}
+
+TEST_F(TeamStandingTest, EnteringACompetition) {
+    class RULES final : public ENGINE_HOST {
+    public:
+        bool check_entry_rules(const TEAM&, const COMP&, uint8_t* data, const void*, bool, bool) const override {
+            if (!accept) return false;
+            data[9] = byte_9;
+            return true;
+        }
+        bool accept = false;
+        uint8_t byte_9 = 3;
+    } rules;
+    install_engine_host(&rules);
+    COMP* cup = add<COMP>(RECORD_TYPE_COMP, 50);
+    cup->comp_type = 2;
+    // Refused by the rules: a first team out of season enters a cup of no
+    // nation of the listed types only.
+    EXPECT_TRUE(team->can_enter_competition(*cup, nullptr, nullptr, false, false));
+    cup->comp_type = 3;
+    EXPECT_FALSE(team->can_enter_competition(*cup, nullptr, nullptr, false, false));
+    cup->comp_type = 24;
+    EXPECT_FALSE(team->can_enter_competition(*cup, nullptr, nullptr, false, false));
+    cup->comp_type = 3;
+    rules.accept = true;
+    uint8_t entry[16] = {};
+    EXPECT_TRUE(team->can_enter_competition(*cup, entry, nullptr, false, false));
+    EXPECT_EQ(entry[8], 99);
+    EXPECT_EQ(entry[10], 1);
+    rules.byte_9 = 11;
+    EXPECT_FALSE(team->can_enter_competition(*cup, entry, nullptr, false, false));
+    // A youth team that is no B team may not enter.
+    rules.byte_9 = 3;
+    TEAM* youth = team_of(*owner, 11, 12);
+    EXPECT_FALSE(youth->can_enter_competition(*cup, nullptr, nullptr, false, false));
+    install_engine_host(&engine);
+}
+
+TEST_F(TeamStandingTest, KindTwentyFourRelationshipsAndTables) {
+    team->set_kind_24_relationship_level(0);
+    EXPECT_TRUE(owner->relationships.empty());
+    RELATIONSHIP other;
+    other.data[3] = 7;
+    owner->relationships.push_back(other);
+    team->set_kind_24_relationship_level(40);
+    ASSERT_EQ(owner->relationships.size(), 2u);
+    EXPECT_EQ(owner->relationships[1].kind(), 24);
+    EXPECT_EQ(owner->relationships[1].level(), 40);
+    EXPECT_EQ(owner->relationships[1].data[5], 255);
+    team->set_kind_24_relationship_level(41);
+    EXPECT_EQ(owner->relationships[1].level(), 41);
+    owner->relationships.push_back(other);
+    team->set_kind_24_relationship_level(0);
+    ASSERT_EQ(owner->relationships.size(), 2u);
+    EXPECT_EQ(owner->relationships[1].kind(), 7);  // the last took its place
+
+    team_seed_table().set(team->table_index, 12);
+    EXPECT_EQ(team->get_seed(), 12);
+    EXPECT_EQ(team->get_group_id(), 0);
+    team_seed_table().clear();
 }
 
 }  // namespace
