@@ -10,7 +10,10 @@
 #include "database/records/database_table.h"
 #include "database/records/person_records.h"
 #include "database/records/team_person_queries.h"
+#include "database/records/record_reference.h"
+#include "database/records/small_records.h"
 #include "database/records/team_records.h"
+#include "database/records/team_unit.h"
 
 namespace db {
 
@@ -187,6 +190,96 @@ void TEAM::collect_players(std::vector<SQUAD_CANDIDATE>& out, bool all, std::vec
                                  return entry.player != kept_captain && entry.player != kept_vice;
                              }),
               out.end());
+}
+
+size_t TEAM::select_players(std::vector<PERSON*>& out, bool include_inactive, bool sort) const {
+    out.reserve(out.size() + players.size());
+    const TEAM_PERSON_QUERIES& persons = person_queries();
+    for (PERSON_PART* part : players) {
+        PERSON* person = part ? part->get_person() : nullptr;
+        if (!person) continue;
+        if (!persons.is_inactive(*person) || (include_inactive && !persons.has_further_status_bit_7(*person)))
+            out.push_back(person);
+    }
+    if (sort) sort_persons_by_name(out, vhcore::STRING("reversed"));
+    return out.size();
+}
+
+bool TEAM::add_team_references(TYPED_LIST& out) const {
+    std::vector<PERSON*> selected;
+    select_players(selected, true, true);
+    for (const PERSON* person : selected) out.push_back_moved(record_reference_value(person->get_reference()));
+    return true;
+}
+
+size_t TEAM::collect_team_people(std::vector<PERSON*>& out, bool skip_club_list) const {
+    const TEAM_CONTAINER* owner = get_container();
+    if (!owner) return 0;
+    const size_t before = out.size();
+    const TEAM_PERSON_QUERIES& persons = person_queries();
+    const bool club_team = !is_national();
+    if (!skip_club_list && club_team)
+        for (PERSON* person : persons.get_club_extra_persons(*owner)) out.push_back(person);
+    if (PERSON* stored = manager.get()) out.push_back(stored);
+    const auto contract_of = [&](const PERSON& person, PERSON_CONTRACT_VIEW& contract) {
+        return persons.get_contract(person, *owner, contract);
+    };
+    const auto job_here = [this](const PERSON_CONTRACT_VIEW& contract, std::initializer_list<uint16_t> jobs) {
+        return contract.team == this && std::find(jobs.begin(), jobs.end(), contract.job) != jobs.end();
+    };
+    for (PERSON* person : owner->staff_list_2) {
+        if (!person) continue;
+        PERSON_CONTRACT_VIEW contract;
+        const bool has_contract = contract_of(*person, contract);
+        if (has_contract && (contract.job == 16 || contract.job == 17)) continue;
+        if (person->get_current_team() == this) out.push_back(person);
+        if (persons.get_second_team(*person) == this) out.push_back(person);
+        if (has_contract && job_here(contract, {60, 61, 62, 63})) out.push_back(person);
+    }
+    for (PERSON* person : owner->staff_list_1) {
+        if (!person) continue;
+        if (person->get_current_team() == this) out.push_back(person);
+        PERSON_CONTRACT_VIEW contract;
+        if (!contract_of(*person, contract)) continue;
+        if (job_here(contract, {12, 13, 46, 47}) || job_here(contract, {38, 39, 46, 47}) ||
+            job_here(contract, {40, 41, 48, 49}))
+            out.push_back(person);
+    }
+    for (PERSON* person : owner->staff_list_3) {
+        if (!person) continue;
+        if (person->get_current_team() == this) out.push_back(person);
+        PERSON_CONTRACT_VIEW contract;
+        if (!club_team || !contract_of(*person, contract)) continue;
+        if (job_here(contract, {14, 15, 44, 45}) || job_here(contract, {58, 59, 60, 61, 62, 63}) ||
+            job_here(contract, {88, 89}) || job_here(contract, {86, 87}))
+            out.push_back(person);
+    }
+    return out.size() - before;
+}
+
+void TEAM::collect_related_objects(TYPED_LIST& out) const {
+    // The stadium, else the first team's along the chain.
+    const STADIUM* found = stadium.get();
+    const TEAM* step = this;
+    while (!found && step) {
+        const TEAM_CONTAINER* owner = step->get_container();
+        const auto* first = owner ? dynamic_cast<const TEAM*>(owner->get_first_team()) : nullptr;
+        if (!first || first == step) break;
+        found = first->stadium.get();
+        step = first;
+    }
+    if (found) {
+        out.push_back_moved(record_reference_value(found->get_reference()));
+        TYPED_VALUE city;
+        record_to_typed_value(found->city, city);
+        out.push_back_moved(std::move(city));
+    }
+    std::vector<PERSON*> people;
+    collect_team_people(people, false);
+    for (const PERSON* person : people) out.push_back_moved(record_reference_value(person->get_reference()));
+    for (PERSON_PART* part : players)
+        if (const PERSON* person = part ? part->get_person() : nullptr)
+            out.push_back_moved(record_reference_value(person->get_reference()));
 }
 
 }  // namespace db

@@ -79,6 +79,14 @@ int32_t TEAM_PERSON_QUERIES::rate_staff_for_job(const PERSON&, int32_t, const TE
 
 int32_t TEAM_PERSON_QUERIES::get_own_job_value(const PERSON&) const { return 0; }
 
+bool TEAM_PERSON_QUERIES::is_inactive(const PERSON& person) const { return person.get_player_part() == nullptr; }
+
+bool TEAM_PERSON_QUERIES::has_further_status_bit_7(const PERSON&) const { return false; }
+
+const TEAM* TEAM_PERSON_QUERIES::get_second_team(const PERSON&) const { return nullptr; }
+
+std::vector<PERSON*> TEAM_PERSON_QUERIES::get_club_extra_persons(const TEAM_CONTAINER&) const { return {}; }
+
 int32_t TEAM_PERSON_QUERIES::get_squad_rating(const TEAM_CONTAINER&, int32_t, int32_t) const { return 0; }
 
 TEAM_PERSON_QUERIES& person_queries() {

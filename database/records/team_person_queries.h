@@ -97,6 +97,14 @@ public:
     // team (0 in the editor) and the person's own job value.
     virtual int32_t rate_staff_for_job(const PERSON& staff, int32_t job, const TEAM& team) const;
     virtual int32_t get_own_job_value(const PERSON& person) const;
+    // A person who is not an active player, and whether bit 7 of his
+    // further data's status byte is set.
+    virtual bool is_inactive(const PERSON& person) const;
+    virtual bool has_further_status_bit_7(const PERSON& person) const;
+    // The team of the person's second team query; none.
+    virtual const TEAM* get_second_team(const PERSON& person) const;
+    // The club's extra person list.
+    virtual std::vector<PERSON*> get_club_extra_persons(const TEAM_CONTAINER& club) const;
     // The squad rating of a club's (or national team's) players for a
     // position group.
     virtual int32_t get_squad_rating(const TEAM_CONTAINER& container, int32_t group, int32_t flag) const;

@@ -310,6 +310,20 @@ public:
     void collect_players(std::vector<SQUAD_CANDIDATE>& out, bool all, std::vector<PERSON*>* unavailable,
                          const TEAM* other, const PERSON* chooser) const;
 
+    // The team's active players (with `include_inactive` also inactive
+    // persons whose further status allows), sorted by name with `sort`;
+    // answers how many.
+    size_t select_players(std::vector<PERSON*>& out, bool include_inactive, bool sort) const;
+    // The references of the selected players; true.
+    bool add_team_references(vhcore::TYPED_LIST& out) const;
+    bool collect_child_references(vhcore::TYPED_LIST& out) const override { return add_team_references(out); }
+    // The people of the team from the club's lists and its staff lists; a
+    // person may come more than once. Answers how many were appended.
+    size_t collect_team_people(std::vector<PERSON*>& out, bool skip_club_list) const;
+    // The stadium (the first team's along the chain) and its city, the
+    // people and the players.
+    void collect_related_objects(vhcore::TYPED_LIST& out) const override;
+
     // ---- managers, related teams and staff (team_relations.cpp)
     PERSON* get_manager() const;
     // `fixture_competition`: the competition of the fixture, or null.

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "database/records/small_records.h"
+
 #include "database/records/tests/team_queries_support.h"
 
 namespace db::testing {
@@ -18,7 +20,14 @@ public:
         out = found->second;
         return true;
     }
+    bool get_contract(const PERSON& person, const TEAM_CONTAINER&, PERSON_CONTRACT_VIEW& out) const override {
+        const auto found = contracts_of.find(&person);
+        if (found == contracts_of.end()) return false;
+        out = found->second;
+        return true;
+    }
     std::map<const PERSON*, PLAYER_FACTS> facts;
+    std::map<const PERSON*, PERSON_CONTRACT_VIEW> contracts_of;
 };
 
 class TeamOperationsTest : public TeamQueriesTest {
@@ -148,6 +157,38 @@ TEST_F(TeamOperationsTest, ThirtyCandidatesAndTheCaptains) {
     EXPECT_EQ(entries[29].rating, 4);
     EXPECT_TRUE((entries[30].player == captain && entries[31].player == vice) ||
                 (entries[30].player == vice && entries[31].player == captain));
+}
+
+TEST_F(TeamOperationsTest, PeopleAndRelatedRecords) {
+    ACTUAL_PLAYER* forward = player(*first, 10);
+    PERSON* coach = person(200);
+    PERSON* scout = person(201);
+    first->manager = coach;
+    owner->staff_list_3 = {scout};
+    squad.contracts_of[scout] = {58, first, 0, nullptr, 1};
+    std::vector<PERSON*> people;
+    EXPECT_EQ(first->collect_team_people(people, false), 2u);
+    EXPECT_EQ(people, (std::vector<PERSON*>{coach, scout}));
+    people.clear();
+    EXPECT_EQ(reserves->collect_team_people(people, false), 0u);
+
+    // The reserves have no stadium: the first team's and its city come
+    // first, then the people and the players.
+    STADIUM* ground = add<STADIUM>(RECORD_TYPE_STADIUM, 300);
+    first->stadium = ground;
+    reserves->players.push_back(forward);
+    vhcore::TYPED_LIST related;
+    reserves->collect_related_objects(related);
+    ASSERT_EQ(related.size(), 3u);
+    RECORD_REFERENCE reference;
+    typed_value_get_record_reference(*related.slot(0), reference);
+    EXPECT_TRUE(RECORD_REFERENCE::equals(reference, ground->get_reference()));
+    typed_value_get_record_reference(*related.slot(2), reference);
+    EXPECT_TRUE(RECORD_REFERENCE::equals(reference, forward->get_reference()));
+
+    vhcore::TYPED_LIST children;
+    EXPECT_TRUE(first->add_team_references(children));
+    EXPECT_EQ(children.size(), 1u);
 }
 
 }  // namespace
