@@ -10,7 +10,9 @@
 #include "database/records/record_classes.h"
 #include "database/records/small_records.h"
 #include "database/records/team_person_queries.h"
+#include "database/records/start_data_records.h"
 #include "database/records/team_records.h"
+#include "database/records/team_unit.h"
 #include "generic/object/typed_traits.h"
 
 namespace db {
@@ -147,6 +149,18 @@ bool TEAM::get_property(FOUR_CHAR_CODE property, TYPED_VALUE& out) const {
             // The match analyses are not kept yet: no value.
             out = TYPED_VALUE();
             return true;
+        case code("Tchl"): {
+            TYPED_LIST entries;
+            if (DATABASE_TABLE_BASE* history = table_of(RECORD_TYPE_STARTING_TEAM_CUP_HISTORY)) {
+                for (uint64_t index = 0; index < history->get_count(); ++index) {
+                    const auto* entry =
+                        dynamic_cast<const STARTING_TEAM_CUP_HISTORY*>(history->get_record(static_cast<int32_t>(index)));
+                    if (entry && entry->team.get() == this) entries.push_back_moved(get_cup_history_values(*entry));
+                }
+            }
+            out = TYPED_VALUE(std::move(entries));
+            return true;
+        }
         case code("TMLS"):
             out = TYPED_VALUE(is_in_comp_40(false));
             return true;

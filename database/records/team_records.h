@@ -404,6 +404,13 @@ public:
     // of entry data are copied to `entry` (when given) on acceptance.
     bool can_enter_competition(const COMP& competition, uint8_t* entry, const void* rules, bool first_flag,
                                bool second_flag) const;
+    // The city of the team's stadium (or the first team's along the
+    // chain); for a club team without one, the first team's stadium city in
+    // a game, else the parent club's. None.
+    DATABASE_RECORD* get_city() const;
+    // Bit 0: a human manager who passes the full test; bit 2: the team
+    // handler's mark; bit 4: the team's flag bit 4.
+    uint8_t get_reference_flags() const;
     // Sets (level not 0), adds or removes (level 0) the container's
     // relationship of kind 24.
     void set_kind_24_relationship_level(uint8_t level);

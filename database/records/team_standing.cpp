@@ -8,6 +8,8 @@
 #include "database/records/club_link.h"
 #include "database/records/comp_records.h"
 #include "database/records/database_table.h"
+#include "database/records/small_records.h"
+#include "database/records/team_person_queries.h"
 #include "database/records/team_records.h"
 #include "database/records/team_unit.h"
 
@@ -387,6 +389,50 @@ void TEAM::set_kind_24_relationship_level(uint8_t level) {
     RELATIONSHIP added;
     added.data = {0, 0, RELATIONSHIP::TARGET_NONE, 24, level, 255, 0, 255};
     entries.push_back(added);
+}
+
+namespace {
+
+// The city of a team's stadium, or of the first team's along the chain.
+DATABASE_RECORD* stadium_city(const TEAM* team) {
+    const TEAM* step = team;
+    while (step) {
+        if (const STADIUM* ground = step->stadium.get()) {
+            if (ground->city) return ground->city;
+        }
+        const TEAM_CONTAINER* owner = step->get_container();
+        const auto* first = owner ? dynamic_cast<const TEAM*>(owner->get_first_team()) : nullptr;
+        if (!first || first == step) return nullptr;
+        step = first;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DATABASE_RECORD* TEAM::get_city() const {
+    if (DATABASE_RECORD* city = stadium_city(this)) return city;
+    if (is_national()) return nullptr;
+    const CLUB* club = get_club();
+    if (!club) return nullptr;
+    // The club's own city comes with the club's fields; in a game the first
+    // team's ground stands for it, then the parent club's.
+    if (engine_host().is_in_game_mode())
+        if (DATABASE_RECORD* city = stadium_city(dynamic_cast<const TEAM*>(club->get_first_team()))) return city;
+    const CLUB* parent = club->get_parent_club();
+    return parent ? stadium_city(dynamic_cast<const TEAM*>(parent->get_first_team())) : nullptr;
+}
+
+uint8_t TEAM::get_reference_flags() const {
+    uint8_t flags = 0;
+    const TEAM_CONTAINER* owner = get_container();
+    PERSON* chosen = owner && owner->get_first_team() == this ? manager.get() : get_manager();
+    if (chosen && person_queries().is_human(*chosen) && person_queries().passes_human_profile(*chosen)) flags |= 0x01;
+    // The team handler marks nothing until the game side installs one; the
+    // human's rival-club bit needs the human's contract, which the person
+    // records do not carry yet.
+    flags |= static_cast<uint8_t>(team_flags & 0x10);
+    return flags;
 }
 
 }  // namespace db

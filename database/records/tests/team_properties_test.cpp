@@ -3,6 +3,7 @@
 
 #include "database/records/change_hook.h"
 #include "database/records/record_classes.h"
+#include "database/records/start_data_records.h"
 #include "database/records/tests/team_queries_support.h"
 
 namespace db::testing {
@@ -149,6 +150,17 @@ TEST_F(TeamPropertiesTest, ManagerWritesGoThroughTheJobChange) {
     // Without a change builder the write fails.
     install_person_queries(before);
     EXPECT_FALSE(first->set_property(code("Tmni"), coach_value));
+}
+
+TEST_F(TeamPropertiesTest, CupHistoryEntriesOfTheTeam) {
+    EXPECT_EQ(read(*first, "Tchl").get_list().size(), 0u);
+    for (TEAM* team : {first, reserves, first}) {
+        STARTING_TEAM_CUP_HISTORY* entry = STARTING_TEAM_CUP_HISTORY::create();
+        entry->team = RECORD_FIELD(team);
+        database->get_table(RECORD_TYPE_STARTING_TEAM_CUP_HISTORY)->add_record(entry);
+    }
+    EXPECT_EQ(read(*first, "Tchl").get_list().size(), 2u);
+    EXPECT_EQ(read(*reserves, "Tchl").get_list().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // left of its season, affiliation and the division order.
 #include <gtest/gtest.h>
 
+#include "database/records/small_records.h"
 #include "database/records/team_unit.h"
 #include "database/records/tests/team_queries_support.h"
 
@@ -279,6 +280,25 @@ TEST_F(TeamStandingTest, KindTwentyFourRelationshipsAndTables) {
     EXPECT_EQ(team->get_seed(), 12);
     EXPECT_EQ(team->get_group_id(), 0);
     team_seed_table().clear();
+}
+
+TEST_F(TeamStandingTest, CityAndReferenceFlags) {
+    TEAM* reserves = team_of(*owner, 1, 11);
+    EXPECT_EQ(reserves->get_city(), nullptr);
+    STADIUM* ground = add<STADIUM>(RECORD_TYPE_STADIUM, 300);
+    DATABASE_RECORD* town = add<STADIUM>(RECORD_TYPE_STADIUM, 301);
+    ground->city = town;
+    team->stadium = ground;
+    EXPECT_EQ(reserves->get_city(), town);  // the first team's ground
+
+    EXPECT_EQ(team->get_reference_flags(), 0);
+    PERSON* human = person(100);
+    team->manager = human;
+    persons.humans.insert(human);
+    EXPECT_EQ(team->get_reference_flags(), 0);  // no profile
+    persons.profiles.insert(human);
+    team->team_flags = 0x10;
+    EXPECT_EQ(team->get_reference_flags(), 0x11);
 }
 
 }  // namespace
