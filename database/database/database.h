@@ -56,6 +56,16 @@ inline constexpr std::array<vhcore::FOUR_CHAR_CODE, 41> DATABASE_HELPER_CODES = 
     vhcore::make_four_char_code("evph"),
 };
 
+// A rule of the person-name formatting: a name of the kind that ends with
+// `ending` (and is longer) has it replaced where the formatting passes
+// `number`.
+struct PERSON_NAME_ENDING_RULE {
+    vhcore::STRING ending;
+    vhcore::STRING replacement;
+    int32_t number = 0;
+    bool second_name = false;
+};
+
 class DATABASE : public DATABASE_BASE, public vhcore::MANUAL_SINGLETON<DATABASE> {
 public:
     using vhcore::MANUAL_SINGLETON<DATABASE>::get_instance_pointer;
@@ -270,7 +280,6 @@ public:
     // ---- members (see each operation for their use)
 
     std::array<PERSON_NAME_LIST, 3> person_name_lists;
-    std::vector<FIXTURE_RECORD*> fixture_records;  // owned
     std::array<std::vector<PERSON_PART*>, ROLE_LIST_COUNT> record_lists;
     std::array<std::vector<PERSON_NAME*>, 3> sorted_person_names;
     std::vector<FIXTURE_NAME*> fixture_name_index;
@@ -283,8 +292,6 @@ public:
     uint8_t non_playing_history_node_version = 3;
     uint16_t database_revision = 0;
     int16_t random_number = 0;
-    // Always 1: positions address the record vectors.
-    uint8_t game_mode = 1;
     int32_t last_ordb_submission = 0;
     int32_t play_competition_id = -1;
     int32_t default_manager_team_id = -1;
@@ -293,6 +300,9 @@ public:
     // 6 normally; another edition's code while its required records are built.
     uint8_t edition_code = 6;
     std::vector<std::unique_ptr<FULL_CONTRACT>> pending_contracts;
+    // Team names a user may not give a team.
+    std::vector<vhcore::STRING> blocked_team_names;
+    std::vector<PERSON_NAME_ENDING_RULE> person_name_ending_rules;
     std::vector<vhcore::STRING> positive_adjectives;
     std::vector<vhcore::STRING> negative_adjectives;
     std::vector<std::unique_ptr<std::array<uint8_t, 69>>> position_attribute_table;

@@ -16,8 +16,9 @@ using vhcore::TYPED_LIST;
 using vhcore::TYPED_VALUE;
 using vhcore::make_four_char_code;
 
-vhcore::LOG_CHANNEL_DEFINITION database_changes_log_channel("database_changes", vhcore::LOG_ENABLED,
-                                                            vhcore::LOG_LEVEL_NORMAL, &vhcore::root_log_channel);
+// Off until the user's log settings switch it on.
+vhcore::LOG_CHANNEL_DEFINITION database_changes_log_channel("database_changes", vhcore::LOG_STORE_TEXT,
+                                                            vhcore::LOG_LEVEL_DEBUG, &vhcore::root_log_channel);
 
 namespace {
 

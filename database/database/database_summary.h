@@ -18,6 +18,23 @@ public:
                                     const vhcore::TYPED_VALUE& new_value);
     // Empties its per-nation and per-competition entries.
     virtual void clear() {}
+    // Names given by change files: a club's entry takes its short name, a
+    // nation's its name or three-letter name, a competition's entry its long
+    // or short name; entries the summary does not hold are passed over.
+    virtual void set_club_name(int32_t unique_id, const vhcore::STRING& name) {
+        (void)unique_id;
+        (void)name;
+    }
+    virtual void set_nation_name(int32_t unique_id, const vhcore::STRING& name, bool three_letter) {
+        (void)unique_id;
+        (void)name;
+        (void)three_letter;
+    }
+    virtual void set_comp_name(int32_t unique_id, const vhcore::STRING& name, bool short_name) {
+        (void)unique_id;
+        (void)name;
+        (void)short_name;
+    }
 };
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include "database/database/database.h"
 #include "database/host/database_host.h"
+#include "database/records/record_keys.h"
 
 namespace db {
 
@@ -50,7 +51,14 @@ TEAM_BASE* find_team_by_id(int32_t unique_id) { return find_in<TEAM_BASE>(RECORD
 NATION* find_nation_by_id(int32_t unique_id) { return find_in<NATION>(RECORD_TYPE_NATION, unique_id); }
 
 COMP* get_comp_by_index(int32_t index) { return at_index<COMP>(RECORD_TYPE_COMP, index); }
-TEAM_BASE* get_team_by_index(int32_t index) { return at_index<TEAM_BASE>(RECORD_TYPE_TEAM, index); }
+TEAM_BASE* get_team_by_index(int32_t index) {
+    if (index < 0) return nullptr;
+    DATABASE_TABLE<TEAM_BASE>* table = table_of<TEAM_BASE>(RECORD_TYPE_TEAM);
+    if (!table) return nullptr;
+    // Without direct indexing a stored team index names an active-list entry.
+    if (is_direct_indexing()) return table->get_typed_record(index);
+    return static_cast<size_t>(index) < table->active_records().size() ? table->active_records()[index] : nullptr;
+}
 NATION* get_nation_by_index(int32_t index) { return at_index<NATION>(RECORD_TYPE_NATION, index); }
 PERSON* get_person_by_index(int32_t index) { return at_index<PERSON>(RECORD_TYPE_PERSON, index); }
 

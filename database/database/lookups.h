@@ -17,6 +17,7 @@ TEAM_BASE* find_team_by_id(int32_t unique_id);
 NATION* find_nation_by_id(int32_t unique_id);
 
 COMP* get_comp_by_index(int32_t index);
+// With direct indexing off: the team table's active-list entry.
 TEAM_BASE* get_team_by_index(int32_t index);
 NATION* get_nation_by_index(int32_t index);
 PERSON* get_person_by_index(int32_t index);

@@ -8,10 +8,20 @@
 
 #include "generic/core/string.h"
 
+namespace cvdate {
+class VH_DATE;
+}
+
 namespace db {
 
+class ATTACHED_FIXTURE;
+class DATABASE_RECORD;
 class HUMAN_PART;
 class NATION;
+
+// The data version of the rules of this program: stored record keys carry
+// their key format byte from FIRST_KEY_FORMAT_DATA_VERSION on.
+inline constexpr int32_t PROGRAM_DATA_VERSION = 1000000000;
 
 class DATABASE_HOST {
 public:
@@ -23,7 +33,18 @@ public:
     virtual bool add_comp_error(const vhcore::STRING& text, bool flag, int32_t level);
     // True: a missing database archive is not shown to the user.
     virtual bool suppresses_load_errors() const { return false; }
-    virtual bool is_editor() const { return false; }
+    // The engine runs inside the editor: change-file commands that the
+    // competition rules now cover refuse themselves. The default answers as
+    // the editor does.
+    virtual bool is_editor() const { return true; }
+    // A rule-group manager exists (the editor always has one).
+    virtual bool has_rule_group_manager() const { return true; }
+    // The data version of the loaded rules; it decides the form of stored
+    // record keys.
+    virtual int32_t get_data_version() const { return PROGRAM_DATA_VERSION; }
+    // The engine hook the editor supplies to the shared database code; the
+    // editor answers false.
+    virtual bool engine_host_hook() const { return false; }
     // The loaded game type is the main edition.
     virtual bool game_type_is_cv() const { return true; }
     // The loaded database is the handheld or mobile edition's.
@@ -35,6 +56,14 @@ public:
     virtual bool is_season_check_exempt_club(int32_t club_unique_id) const {
         (void)club_unique_id;
         return false;
+    }
+    // The team's scheduled fixture on a date, from the external team
+    // interface; the editor's answers none. Not owned by the caller.
+    virtual ATTACHED_FIXTURE* find_team_fixture_on_date(const DATABASE_RECORD* team,
+                                                        const cvdate::VH_DATE& date) const {
+        (void)team;
+        (void)date;
+        return nullptr;
     }
     // The human part of the current human manager; none without one.
     virtual HUMAN_PART* get_current_human() const { return nullptr; }

@@ -119,9 +119,9 @@ void process_change_file_line(DATABASE& database, const STRING& file_name, const
     vhcore::TOKENISER tokeniser(line);
     while (tokeniser.next_token(parser)) {
         parser.take_token();
-        if (parser.words.empty()) return;
+        if (!parser.has_command() || parser.line_complete()) return;
     }
-    if (parser.words.empty()) return;
+    if (!parser.has_command()) return;
     parser.run_command();
     if (report && parser.error_flag)
         log_extra_data_error(database, file_name, line_number, STRING(INCOMPLETE_ENTRY_MESSAGE), line);
@@ -149,6 +149,29 @@ void log_extra_data_error(DATABASE& database, const STRING& file_name, int32_t l
     entry.add_moved(ERROR_CODE, TYPED_VALUE(error));
     entry.add_moved(COMMAND_CODE, TYPED_VALUE(line));
     database.extra_data_errors.push_back_moved(TYPED_VALUE(std::move(entry)));
+}
+
+std::vector<STRING> test_change_files(DATABASE& database, const FILE_ITEM* folder) {
+    static const vhcore::SYMBOL edt = vhcore::SYMBOL::intern(".edt");
+    load_change_files(database, folder, edt, true, true);
+    std::vector<STRING> lines;
+    for (const TYPED_VALUE* value : database.extra_data_errors) {
+        if (!value) continue;
+        const RECORD& entry = value->get_record();
+        vhtranslation::TRANSLATION text = vhtranslation::TRANSLATION_MANAGER::make_translation(
+            STRING("[%string#1] line [%number#1]: [%string#2] ([%string#3])"));
+        text.set_argument(1, vhtranslation::make_integer_translatable(static_cast<int32_t>(entry.get(LINE_CODE).get_int())));
+        text.set_argument(1, entry.get(FILE_CODE).get_string());
+        text.set_argument(2, entry.get(ERROR_CODE).get_string());
+        text.set_argument(3, entry.get(COMMAND_CODE).get_string());
+        lines.push_back(text.get_string());
+    }
+    return lines;
+}
+
+void log_postponed_change_lines(const DATABASE& database) {
+    for (const STRING& line : database.deferred_edt_lines)
+        VHCORE_LOG(edt_errors_log_channel, vhcore::LOG_LEVEL_NORMAL, "still postponed when the load ended: ", line.c_str());
 }
 
 void list_files_recursively(const FILE_ITEM& folder, vhcore::SYMBOL extension, bool include_hidden,

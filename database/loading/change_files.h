@@ -33,6 +33,10 @@ public:
     virtual void take_token();
     // Runs the command the collected words make.
     virtual void run_command() {}
+    // The line has a command to run (after its first token).
+    virtual bool has_command() const { return !words.empty(); }
+    // The command has run; the rest of the line is not read.
+    virtual bool line_complete() const { return false; }
     // Forgets the line: words, command, line text, error flag, line number.
     virtual void reset_line_state();
 
@@ -56,7 +60,8 @@ std::unique_ptr<CONFIG_PARSER> make_config_parser(bool report);
 
 // One line: a command only when its first character is a straight (U+0022)
 // or curly (U+201C) double quote; empty lines, comments ("#") and other
-// lines are passed over without a report.
+// lines are passed over without a report. Reading stops once the command
+// has run; a line that ends early runs its command with what it has.
 void process_change_file_line(DATABASE& database, const vhcore::STRING& file_name, const vhcore::STRING& line,
                               int32_t line_number, CONFIG_PARSER& parser, bool report);
 
@@ -76,6 +81,15 @@ void log_extra_data_error(DATABASE& database, const vhcore::STRING& file_name, i
 // holds 'disa' true is passed over.
 void load_change_files(DATABASE& database, const vhcore::FILE_ITEM* folder, vhcore::SYMBOL extension, bool report,
                        bool folder_is_root);
+
+// The test run of the change files (the batch job "test_edts"): applies the
+// ".edt" files below the folder with every problem reported, then answers
+// one text per entry of the error list: "<file> line <n>: <problem> (<line>)".
+std::vector<vhcore::STRING> test_change_files(DATABASE& database, const vhcore::FILE_ITEM* folder);
+
+// Lines still postponed when a load ends stay for the next replay; each is
+// noted on "edt errors".
+void log_postponed_change_lines(const DATABASE& database);
 
 // Appends the files with the extension (ignoring case) below the folder:
 // its own files in listing order, then each sub-folder's, depth first.

@@ -1,5 +1,6 @@
 #include "database/loading/default_database.h"
 
+#include "database/database/database_unit.h"
 #include "database/loading/installed_databases.h"
 #include "database/records/database.h"
 #include "database/services/sorted_record_lists.h"
@@ -67,8 +68,7 @@ FILE_ITEM_REFERENCE candidate_from_setting() {
     vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer();
     if (!settings) return {};
     TYPED_VALUE value;
-    static const vhcore::SYMBOL location = vhcore::SYMBOL::intern_with_code("database_location", make_four_char_code("dblo"));
-    if (!settings->get_value(location, value) || value.is_null()) return {};
+    if (!settings->get_value(database_location_setting(), value) || value.is_null()) return {};
     FILE_ITEM_REFERENCE candidate = vhcore::FILE_ITEM_TYPED_TRAITS::get_file_item(value);
     if (!candidate || !candidate->is_folder()) {
         candidate = FILE_ITEM_REFERENCE();

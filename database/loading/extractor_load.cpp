@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "database/database/database_unit.h"
 #include "database/database/link_lists.h"
 #include "database/database/resolution_pass.h"
+#include "database/loading/change_file_parser.h"
 #include "database/host/database_host.h"
 #include "database/loading/change_files.h"
 #include "database/loading/default_database.h"
@@ -288,7 +290,7 @@ bool load_extractor_base_tables(DATABASE& database, FILE_ITEM& folder, bool coun
 
     database.resolve_all_references(0);
     create_league_body_clubs(database);
-    load_change_files(database, &folder, vhcore::SYMBOL::intern(".ddt"), false, false);
+    load_change_files(database, &folder, ddt_extension(), false, false);
     database.build_cities_by_nation();
     return true;
 }
@@ -421,7 +423,9 @@ bool load_extractor_database(DATABASE& database, FILE_ITEM& folder, bool load_ar
     load_extractor_base_tables(database, folder, true, &steps, progress);
     if (!load_extractor_base_tables(database, folder, false, &steps, progress)) return false;
     get_database_preferences_folder(&folder, database.database_preferences_folder);
-    load_change_files(database, &folder, vhcore::SYMBOL::intern(".edt"), false, false);
+    // Renamed persons move their birthdays by the load's own draws.
+    seed_change_file_random(CHANGE_FILE_RANDOM_SEED);
+    load_change_files(database, &folder, edt_extension(), false, false);
     if (!load_basic_people(database, folder, false, &steps, progress)) return false;
     const vhcore::SYMBOL language = current_language_symbol();
     set_database_language_from_symbol(database, language, &folder, progress, false, true, true, 18);
@@ -429,6 +433,7 @@ bool load_extractor_database(DATABASE& database, FILE_ITEM& folder, bool load_ar
     database.resolve_all_references(0);
     apply_post_load_fixes(database, load_archives);
     set_database_language_from_symbol(database, language, &folder, progress, false, true, false, 18);
+    log_postponed_change_lines(database);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "database/database/database_changes.h"
+#include "database/database/database_unit.h"
 #include "database/host/database_host.h"
 #include "database/loading/change_archives.h"
 #include "database/loading/change_files.h"
@@ -92,15 +93,14 @@ void reload_language_changes(DATABASE& database) {
     const FILE_ITEM_REFERENCE folder = database_folder_item();
     database.clear_change_file_lists();
     database.language_name_map.clear();
-    static const vhcore::SYMBOL lnc = vhcore::SYMBOL::intern(".lnc");
-    load_change_files(database, folder.get(), lnc, false, false);
+    load_change_files(database, folder.get(), lnc_extension(), false, false);
     load_change_archives(database, CHANGE_ARCHIVE_LANGUAGE_PASS);
     if (vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer()) {
         const STRING additional =
-            settings->get_string_or_default(vhcore::SYMBOL::intern("additional_lnc_folder"), STRING(), false);
+            settings->get_string_or_default(additional_lnc_folder_setting(), STRING(), false);
         if (!additional.is_empty()) {
             const FILE_ITEM_REFERENCE extra = vhcore::make_path_item(additional);
-            load_change_files(database, extra.get(), lnc, false, false);
+            load_change_files(database, extra.get(), lnc_extension(), false, false);
         }
     }
     // A copy: applying a change may record client changes again.

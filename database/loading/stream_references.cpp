@@ -41,36 +41,24 @@ bool inside(const DATABASE_TABLE_BASE* table, int64_t position) {
     return table && position >= 0 && static_cast<uint64_t>(position) < table->get_count();
 }
 
-// The i16 position form: -1 none, -2 then an i32 for positions that do not fit.
+// The i16 position form of stored keys: -1 none, -2 then an i32 for
+// positions that do not fit.
 void write_short_position(OUTPUT_STREAM& stream, int32_t position) {
-    if (position < 0) {
-        vhcore::write_int16(stream, NO_POSITION);
-    } else if (position <= INT16_MAX) {
-        vhcore::write_int16(stream, static_cast<int16_t>(position));
-    } else {
-        vhcore::write_int16(stream, WIDE_POSITION);
-        vhcore::write_int32(stream, position);
-    }
+    write_key_index(stream, position < 0 ? NO_POSITION : position, 2);
 }
 
-bool read_short_position(INPUT_STREAM& stream, int32_t& position) {
-    int16_t narrow = 0;
-    if (vhcore::read_int16(stream, narrow) != vhcore::STREAM_STATUS_GOOD) return false;
-    position = narrow;
-    if (narrow == WIDE_POSITION) return vhcore::read_int32(stream, position) == vhcore::STREAM_STATUS_GOOD;
-    return true;
-}
+bool read_short_position(INPUT_STREAM& stream, int32_t& position) { return read_key_index(stream, 2, position); }
 
 bool write_marker(OUTPUT_STREAM& stream, uint8_t& marker) {
-    marker = key_reference_marker(stream);
-    if (!is_compact_stream(stream) && SAVED_DATA_VERSION >= FIRST_ORIGINAL_ID_SAVED_DATA_VERSION)
+    marker = stored_key_format(stream);
+    if (stream_stores_key_format(stream))
         return vhcore::write_uint8(stream, marker) == 0;
     return true;
 }
 
 bool read_marker(INPUT_STREAM& stream, uint8_t& marker) {
-    marker = key_reference_marker(stream);
-    if (!is_compact_stream(stream) && SAVED_DATA_VERSION >= FIRST_ORIGINAL_ID_SAVED_DATA_VERSION)
+    marker = stored_key_format(stream);
+    if (stream_stores_key_format(stream))
         return vhcore::read_uint8(stream, marker) == vhcore::STREAM_STATUS_GOOD;
     return true;
 }
@@ -129,7 +117,7 @@ bool skip_extra_names(INPUT_STREAM& stream) {
     return true;
 }
 
-bool write_record_key(const DATABASE_RECORD* record, OUTPUT_STREAM& stream) {
+bool write_identity_key(const DATABASE_RECORD* record, OUTPUT_STREAM& stream) {
     vhcore::write_int32(stream, record ? record->unique_id : -1);
     vhcore::write_int32(stream, record ? original_of(*record) : -1);
     return good(stream);
@@ -289,10 +277,6 @@ bool write_stadium_long(const STADIUM* stadium, OUTPUT_STREAM& stream) {
 
 bool is_compact_stream(const vhcore::STREAM& stream) { return (stream.flags & vhcore::STREAM_FLAG_STORAGE) != 0; }
 
-uint8_t key_reference_marker(const vhcore::STREAM& stream) {
-    if (is_compact_stream(stream)) return 0;
-    return SAVED_DATA_VERSION < FIRST_ORIGINAL_ID_SAVED_DATA_VERSION ? 1 : 2;
-}
 
 bool write_key_reference(const DATABASE_RECORD* record, OUTPUT_STREAM& stream) {
     uint8_t marker = 0;
@@ -570,7 +554,7 @@ bool write_media_source_reference(const MEDIA_SOURCE* source, OUTPUT_STREAM& str
     write_key_reference(source->nations.empty() ? nullptr : source->nations.front(), stream);
     write_continent_reference(source->continent, stream);
     vhcore::write_int32(stream, static_cast<int32_t>(source->clubs.size()));
-    for (const MEDIA_CLUB* club : source->clubs) write_record_key(club ? club->club : nullptr, stream);
+    for (const MEDIA_CLUB* club : source->clubs) write_identity_key(club ? club->club : nullptr, stream);
     return good(stream);
 }
 
@@ -682,9 +666,9 @@ bool write_fixture_name_reference(const FIXTURE_NAME* name, OUTPUT_STREAM& strea
     const int32_t position = name ? name->table_index : -1;
     vhcore::write_int32(stream, position);
     if (compact || position < 0) return good(stream);
-    write_record_key(name->comp.get(), stream);
-    for (const RECORD_FIELD& stage : name->stage_names) write_record_key(stage.get(), stream);
-    write_record_key(name->linked_comp.get(), stream);
+    write_identity_key(name->comp.get(), stream);
+    for (const RECORD_FIELD& stage : name->stage_names) write_identity_key(stage.get(), stream);
+    write_identity_key(name->linked_comp.get(), stream);
     return vhcore::write_uint8(stream, name->flag) == 0;
 }
 

@@ -8,29 +8,22 @@
 // form, 0 the short one).
 //
 // Key references (cities, nations, injuries, stage names, awards,
-// languages, regions, agreements): a marker byte (on ordinary streams when
-// the saved-data version is 1682329 or more; else derived: 0 compact, 1
-// older, 2 newer), an i16 position (-1 none, -2 then an i32 position), then
-// with markers 1 and 2 the unique id, with 2 also the original id.
+// languages, regions, agreements): the stored key of record_keys.h with a
+// 2-byte index, its marker the key format byte (compact streams: 0).
 // Continents carry their position in a byte (255 none, 254 then an i32).
 #include <cstdint>
 
 #include "database/database/database.h"
 #include "database/match_shared/person_details.h"
+#include "database/records/record_keys.h"
 #include "generic/streams/stream.h"
 
 namespace db {
 
-// What this program's saved data is written as (the editor's rule-group
-// manager's version).
-inline constexpr int32_t SAVED_DATA_VERSION = 1000000000;
-inline constexpr int32_t FIRST_ORIGINAL_ID_SAVED_DATA_VERSION = 1682329;
 inline constexpr uint8_t LONG_FORM = 2;
 inline constexpr uint8_t NO_RECORD_TYPE_BYTE = 255;
 
 bool is_compact_stream(const vhcore::STREAM& stream);
-// The marker of key references on this stream.
-uint8_t key_reference_marker(const vhcore::STREAM& stream);
 
 // ---- key references (all answer true when every read or write succeeded
 // and, for readers, the key named no record or a record that exists)

@@ -132,16 +132,6 @@ bool POSITION_WEIGHTINGS::write_position_weightings(vhcore::OUTPUT_STREAM& strea
     return stream.is_good();
 }
 
-void run_weighting_command(POSITION_WEIGHTINGS& table, const vhcore::RECORD& arguments, bool enabled) {
-    if (!enabled) return;
-    const vhcore::TYPED_VALUE* position = arguments.find_value(vhcore::make_four_char_code("posi"));
-    const vhcore::TYPED_VALUE* attribute = arguments.find_value(vhcore::make_four_char_code("attr"));
-    const vhcore::TYPED_VALUE* weight = arguments.find_value(vhcore::make_four_char_code("weig"));
-    if (!position || !attribute || !weight) return;
-    table.set_position_attribute_weight(position->get_string(), attribute->get_string(),
-                                        static_cast<uint8_t>(weight->get_int()));
-}
-
 POSITION_WEIGHTINGS& position_weightings() {
     static POSITION_WEIGHTINGS table;
     return table;

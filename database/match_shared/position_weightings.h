@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "generic/core/string.h"
-#include "generic/object/property_record.h"
-#include "generic/object/typed_value.h"
 #include "generic/streams/stream.h"
 
 namespace vhmatchshared {
@@ -49,12 +47,6 @@ private:
 
 // The attribute number of a "WEIGHTING" attribute name; -1 when unknown.
 int32_t find_weighting_attribute(const vhcore::STRING& name);
-
-// The change-file command "WEIGHTING": its arguments 'posi', 'attr' and
-// 'weig' (a number) to the table; nothing unless `enabled` (the database's
-// direct indexing) or when an argument is missing. Unknown names have no
-// effect.
-void run_weighting_command(POSITION_WEIGHTINGS& table, const vhcore::RECORD& arguments, bool enabled);
 
 // The program's table.
 POSITION_WEIGHTINGS& position_weightings();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "database/records/alternative_names.h"
 #include "database/records/database_record.h"
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
@@ -20,9 +21,13 @@ class COMP final : public RECORD_CLASS<COMP, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "COMP", .first_page = 256, .later_pages = 256, .record_type = RECORD_TYPE_COMP};
+    ~COMP() override { release_alternative_names(alternative_names); }
+    ALTERNATIVE_NAME_LIST** get_alternative_names() override { return &alternative_names; }
     void clean_up() {
         short_name.clear();
         name.clear();
+        three_letter_name.clear();
+        release_alternative_names(alternative_names);
     }
 
     // Bit 2 of the flags byte.
@@ -38,8 +43,15 @@ public:
     DATABASE_RECORD* continent = nullptr;
     // The club that stands for the competition's governing body, if any.
     CLUB* league_body_club = nullptr;
-    vhcore::STRING name;
-    vhcore::STRING short_name;
+    vhcore::STRING name;               // 'cnam'
+    vhcore::STRING short_name;         // 'csnm'
+    vhcore::STRING three_letter_name;  // 'c3ln'
+    ALTERNATIVE_NAME_LIST* alternative_names = nullptr;  // owned
+    uint32_t foreground_colour = 0;  // 'cfcl'
+    uint32_t background_colour = 0;  // 'cbcl'
+    uint32_t trim_colour = 0;        // 'ctcl'
+    uint8_t name_gender = 0;
+    uint8_t short_name_gender = 0;
     // The fixture name of this competition alone. Read without the
     // fixture-name lock, written under it: set once, then never changed.
     std::atomic<FIXTURE_NAME*> cached_fixture_name{nullptr};
@@ -76,11 +88,25 @@ public:
     uint8_t flag = 0;
 };
 
-// The fixture object a fixture record may own; the competition engine's.
+// The fixture object a fixture record may own: a scheduled match of the
+// competition engine. The defaults answer as a fixture about nothing.
 class ATTACHED_FIXTURE {
 public:
+    // Flag word bit 0, with bit 12 or 13: a fixture record lets go of it.
+    static constexpr uint16_t FLAG_MOVED = 0x0001;
+    static constexpr uint16_t FLAG_MOVED_REASON_A = 0x1000;
+    static constexpr uint16_t FLAG_MOVED_REASON_B = 0x2000;
+
     virtual ~ATTACHED_FIXTURE();
     virtual void destroy(int32_t free_flag) = 0;
+    virtual DATABASE_RECORD* get_home_team() const { return nullptr; }
+    virtual DATABASE_RECORD* get_away_team() const { return nullptr; }
+    // True once the match is played (a result).
+    virtual bool is_result() const { return false; }
+    virtual uint16_t get_flag_word() const { return 0; }
+    virtual cvdate::VH_DATE get_date() const { return cvdate::VH_DATE(); }
+    // A copy that the caller owns; none when the fixture cannot be copied.
+    virtual ATTACHED_FIXTURE* clone() const { return nullptr; }
 };
 
 // A fixture a stage means to give a team on a date, before it exists (pool
@@ -89,6 +115,8 @@ public:
 struct TEAM_FUTURE_FIXTURE {
     static constexpr RECORD_CLASS_SPEC spec{.pool_name = "TEAM_FUTURE_FIXTURE", .first_page = 64, .later_pages = 64};
     void* context = nullptr;  // the stage's, never dereferenced here
+    void* fixture = nullptr;
+    DATABASE_RECORD* team = nullptr;
     cvdate::VH_DATE date;
     int32_t competition_index = -1;  // competition table index
     uint8_t stage_key = 0;
@@ -103,13 +131,28 @@ TEAM_FUTURE_FIXTURE* allocate_team_future_fixture();
 void free_team_future_fixture(TEAM_FUTURE_FIXTURE* entry);
 
 // Owns its fixture object and future-fixture entry only while its
-// ownership flag is set; its clean-up always clears the three links.
+// ownership flag is set; its clean-up always clears the three links. It is
+// bound to a scheduled fixture, to a copy of a team's future-fixture entry,
+// or to nothing.
 class FIXTURE_RECORD final : public RECORD_CLASS<FIXTURE_RECORD, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "FIXTURE_RECORD", .first_page = 64, .later_pages = 64, .record_type = RECORD_TYPE_FIXTURE_RECORD};
     ~FIXTURE_RECORD() override { clean_up(); }
     void clean_up();
+
+    // Releases what it owns, then holds the fixture (owned; none unbinds).
+    void bind_fixture(ATTACHED_FIXTURE* owned_fixture);
+    // Releases what it owns, then holds the entry (owned) of the team.
+    void bind_future_fixture(TEAM_FUTURE_FIXTURE* owned_entry, DATABASE_RECORD* team);
+    // The bound fixture's date, else the future-fixture entry's; 1 January
+    // 1900 when unbound.
+    cvdate::VH_DATE get_date() const;
+    // The bound fixture is played.
+    bool is_played() const { return fixture && fixture->is_result(); }
+    // The record's team is one of the bound fixture's two, or the team of
+    // its future-fixture entry.
+    bool involves_team(const DATABASE_RECORD* team) const;
 
     ATTACHED_FIXTURE* fixture = nullptr;
     TEAM_FUTURE_FIXTURE* future_fixture = nullptr;

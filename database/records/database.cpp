@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "database/host/database_host.h"
+#include "database/records/comp_records.h"
 #include "database/records/database_log.h"
 #include "database/records/database_record.h"
 #include "database/records/database_table.h"
@@ -96,6 +97,7 @@ DATABASE_BASE::DATABASE_BASE() {
 
 DATABASE_BASE::~DATABASE_BASE() {
     DATABASE_BASE::destroy_tables();
+    for (FIXTURE_RECORD* record : fixture_records) record->destroy(1);
     DATABASE_BASE* self = this;
     current_database.compare_exchange_strong(self, nullptr);
 }
@@ -285,19 +287,6 @@ bool read_value_by_data_version(vhcore::INPUT_STREAM& stream, int64_t& destinati
         vhcore::read_int64(stream, destination);
     }
     return stream.is_good();
-}
-
-DATABASE_RECORD* record_from_reference(const RECORD_REFERENCE& reference) {
-    const int32_t type = reference.get_type();
-    if (type == RECORD_TYPE_NONE) return nullptr;
-    const int32_t index = reference.get_index();
-    // Fixtures without a slot are found from their context by the database
-    // that keeps the fixture list.
-    if (index == static_cast<int32_t>(REFERENCE_INDEX_MASK)) return nullptr;
-    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
-    const DATABASE_TABLE_BASE* table = database ? database->get_table(static_cast<uint32_t>(type)) : nullptr;
-    // Positions address the record vector, never the active list.
-    return table ? table->get_record(index) : nullptr;
 }
 
 }  // namespace db

@@ -34,6 +34,7 @@ namespace db {
 
 class DATABASE_RECORD;
 class DATABASE_TABLE_BASE;
+class FIXTURE_RECORD;
 
 // The data version of everything this program writes; archives above it
 // are refused.
@@ -159,7 +160,21 @@ public:
     bool resolve_journalist_pointer(PERSON_PART_FIELD& field, uint8_t flags) const;
     bool resolve_agent_pointer(PERSON_PART_FIELD& field, uint8_t flags) const;
 
+    // Fixture records: a new one for `fixture_records`, unless an entry for
+    // the same day, team and kind of binding is there already. An entry
+    // whose played state differs is dropped and the record appended;
+    // otherwise the entry takes the record's binding, moves to the end, the
+    // record is destroyed and `record` is set to the entry.
+    void add_fixture_record(FIXTURE_RECORD*& record);
+
     uint16_t loaded_data_version = CURRENT_DATA_VERSION;
+    // Direct indexing (1 at start and after every reset): stored table
+    // indexes are this database's own. 0 while data written with another
+    // table order is read: an index then goes through the table's active
+    // list first (record_keys.h).
+    uint8_t game_mode = 1;
+    // Made by fixture references (record_keys.h); owned.
+    std::vector<FIXTURE_RECORD*> fixture_records;
     vhcore::FILE_ITEM_REFERENCE database_folder;
     BLOCKED_NAME_LIST blocked_names;
     SWEAR_WORD_LIST swear_words;
@@ -197,9 +212,7 @@ uint16_t get_loaded_data_version();
 // the stream is still good.
 bool read_value_by_data_version(vhcore::INPUT_STREAM& stream, int64_t& destination);
 
-// The record a reference names in the current database: none for type -1,
-// for the index 0x7fffff, or for a type without a table. The index is a
-// position in the table's record vector.
+// The record a reference names in the current database (record_keys.cpp).
 DATABASE_RECORD* record_from_reference(const RECORD_REFERENCE& reference);
 
 // Taken shared around each walk of the person table by the search threads;

@@ -86,8 +86,15 @@ public:
     virtual DATABASE_RECORD* find_by_id(int32_t unique_id) = 0;
     // Slots, empty ones included.
     virtual uint64_t get_count() const = 0;
+    // The active list maps the table indexes of data written with another
+    // table order to records (see record_keys.h); empty otherwise.
     virtual uint64_t get_active_count() const = 0;
     virtual DATABASE_RECORD* get_active_record(int32_t index) const = 0;
+    // Stores a record (or none) at an index of the active list, growing it
+    // with empty entries; a record of another class is not stored.
+    virtual void set_active_record(int32_t index, DATABASE_RECORD* record) = 0;
+    // The active list becomes a copy of the record list, entry for entry.
+    virtual void copy_records_to_active_list() = 0;
     // Enables the id index from now on.
     virtual void build_id_index() {}
     // Grows the record vector to `count` slots with empty ones; a table

@@ -58,9 +58,15 @@ public:
     RECORD_FIELD continent;
     RECORD_FIELD nation;
     RECORD_FIELD comp;
+    // texts: the name ('AWna') and the short name ('AWsn').
     int16_t reputation = 0;  // 'AWre'
     uint8_t rating = 0;      // 'AWrt'
     uint8_t bracket = 0;     // 'AWbr'
+    uint32_t foreground_colour = 0;  // 'AWfc'
+    uint32_t background_colour = 0;  // 'AWbc'
+    uint32_t trim_colour = 0;        // 'AWtc'
+    uint8_t name_gender = 0;
+    uint8_t short_name_gender = 0;
 };
 
 class CITY final : public RECORD_CLASS<CITY, NAMED_RECORD<1>> {
@@ -151,7 +157,18 @@ public:
     // Flag word bit 10: its stadium texts carry their flag.
     static constexpr uint16_t TEXT_FLAG = 0x400;
 
+    // Name-flag bit 2: the stadium is shown by its alternative name.
+    static constexpr uint8_t NAME_FLAG_USE_ALTERNATIVE = 0x04;
+
     const vhcore::STRING& get_name() const { return texts[0]; }  // 'Snam'
+    // texts[1]: the second name, used in continental competitions.
+    // The name it is shown by: the alternative one when flagged and not empty.
+    const vhcore::STRING& get_displayed_name() const {
+        return (name_flags & NAME_FLAG_USE_ALTERNATIVE) && !alternative_name.is_empty() ? alternative_name : texts[0];
+    }
+    vhcore::STRING alternative_name;
+    uint8_t name_flags = 0;
+    uint8_t name_gender = 0;
     int32_t capacity = 0;  // 'Scpc'
     DATABASE_RECORD* city = nullptr;  // 'Scti'
     uint16_t flag_word = 0;
@@ -264,9 +281,17 @@ public:
     static constexpr RECORD_CLASS_SPEC spec{};
 };
 
+// Runs one change-file command text; true when it reported no problem.
+using CHANGE_COMMAND_RUNNER = bool (*)(const vhcore::STRING& text);
+// The change-file language installs it; without one 'comm' is refused.
+void install_change_command_runner(CHANGE_COMMAND_RUNNER runner);
+
 class APP_DATABASE_RECORD final : public RECORD_CLASS<APP_DATABASE_RECORD, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{};
+    // 'comm': the text is run as one change-file command; the set succeeds
+    // when the command reported no problem.
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
 };
 
 }  // namespace db

@@ -498,8 +498,11 @@ bool staff_code_number(FOUR_CHAR_CODE property, uint8_t& number) {
     return true;
 }
 
-// The editor works on the database itself; anything else runs a game.
-bool in_game_mode() { return !host().is_editor(); }
+// The database-wide game mode flag.
+bool in_game_mode() {
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
+    return database && database->game_mode != 0;
+}
 
 // The codes the in-game block keeps (the staff codes aside).
 bool is_in_game_code(FOUR_CHAR_CODE property) {

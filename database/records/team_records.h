@@ -741,6 +741,8 @@ public:
 // The part of a club that only a running game fills.
 struct CLUB_IN_GAME_DATA {
     int32_t second_attendance_figure = 0;
+    vhcore::STRING three_letter_name;  // 'Cl3n'
+    vhcore::STRING six_letter_name;    // 'TC6n'
 };
 
 // A competition a club plays in below its league, at a level (pool
@@ -818,6 +820,8 @@ public:
     std::vector<CLUB_LINK*> links;  // not owned: the database's club-link list owns them
     std::vector<CLUB_REGIONAL_DIVISION*> regional_divisions;  // owned (pool)
     uint32_t flags = 0;
+    // Its players stay with it when the extracted data is cut down.
+    bool retain_players = false;
 };
 
 // The club that stands for the body behind a nation's leagues, or behind
@@ -875,6 +879,9 @@ public:
     }
 
     static constexpr uint32_t FLAG_OWN_LEAGUE_BODY = 0x80;
+    static constexpr uint32_t FLAG_RETAIN_PLAYERS = 0x01;
+    static constexpr uint32_t FLAG_FAKE_NATIONAL_TEAM = 0x02;
+    static constexpr uint32_t FLAG_PLAYER_PICTURES_DISABLED = 0x40;
 
     DATABASE_RECORD* region = nullptr;     // 'Nrgi'
     DATABASE_RECORD* continent = nullptr;  // 'Ncni'
@@ -897,6 +904,9 @@ public:
     std::array<int32_t, 2> cached_name_weights{-1, -1};
     std::vector<CLUB*> leading_clubs;  // by reputation, not owned
     std::vector<NATION_ENTRY> entries;
+    vhcore::STRING three_letter_name;  // 'N3ln'
+    // Reputations that competitions have in this nation instead of their own.
+    std::vector<std::pair<COMP*, int32_t>> comp_reputation_overrides;
     int32_t selected_player_count = 0;
     // The age up to which the nation's teams count as youth teams.
     uint8_t youth_age = 0;

@@ -170,6 +170,16 @@ public:
         return index >= 0 && static_cast<size_t>(index) < active_.size() ? base_or_none(active_[index]) : nullptr;
     }
 
+    void set_active_record(int32_t index, DATABASE_RECORD* record) override {
+        if (index < 0) return;
+        T* typed = record ? cast(record) : nullptr;
+        if (record && !typed) return;
+        const size_t slot = static_cast<size_t>(index);
+        if (slot >= active_.size()) active_.resize(slot + 1, nullptr);
+        active_[slot] = typed;
+    }
+    void copy_records_to_active_list() override { active_ = records_; }
+
     void build_id_index() override {
         if (keeps_id_index()) return;
         flags_ |= TABLE_FLAG_ID_INDEX;

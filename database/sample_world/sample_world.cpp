@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "database/loading/change_archives.h"
 #include "database/loading/extractor_writer.h"
@@ -169,15 +170,24 @@ std::vector<RECORD> city_name_changes(const DATABASE& database, const char* pref
     return changes;
 }
 
+// "unique id,original id" of a table's first record; "-1" for none.
+std::string key_text(const DATABASE& database, int32_t type) {
+    const DATABASE_TABLE_BASE* table = database.get_table(static_cast<uint32_t>(type));
+    const DATABASE_RECORD* record = table && table->get_count() ? table->get_record(0) : nullptr;
+    if (!record) return "-1";
+    const int32_t original = record->random_id ? record->random_id : record->unique_id;
+    return std::to_string(record->unique_id) + "," + std::to_string(original);
+}
+
+std::string id_text(const DATABASE& database, int32_t type) {
+    const DATABASE_TABLE_BASE* table = database.get_table(static_cast<uint32_t>(type));
+    const DATABASE_RECORD* record = table && table->get_count() ? table->get_record(0) : nullptr;
+    return record ? std::to_string(record->unique_id) : "-1";
+}
+
 bool write_change_data(DATABASE& database, FILE_ITEM& folder, WORLD& world) {
-    const STRING name = folder.get_name();
-    const int32_t first_person = first_unique_id(RECORD_TYPE_PERSON);
-    std::string edits = "# Edits of the sample world: one command per line.\n";
-    edits += "\"SET_INTERNATIONAL_PLAYER\" \"unid\" \"" + std::to_string(first_person) + "\"\n";
-    edits += "\xE2\x80\x9C" "POSITIVE_ADJECTIVES\xE2\x80\x9D \"stri\" \"keen\"\n";
-    std::string names = "# Language-dependent names of the sample world.\n";
-    names += "\"CITY_NAME\" \"city\" \"" + std::to_string(first_unique_id(RECORD_TYPE_CITY)) + "\" \"name\" \"Varnby\"\n";
-    if (!write_text_file(folder, name, ".edt", edits) || !write_text_file(folder, name, ".lnc", names)) return false;
+    for (const char* extension : {".edt", ".lnc", ".ddt"})
+        if (!write_text_file(folder, folder.get_name(), extension, change_file_text(database, extension))) return false;
 
     vhcrypt::KEY_RECORD key;
     for (int i = 0; i < 16; ++i) {
@@ -207,6 +217,29 @@ void fill_weightings(WORLD& world) {
 }
 
 }  // namespace
+
+// Change files in the change-file language: what the loaders apply, with a
+// comment, a line that starts with a blank (passed over) and one unknown
+// keyword, which only a test run of the change files reports.
+std::string change_file_text(const DATABASE& database, const char* extension) {
+    std::string edits = "# Edits of the sample world: one command per line.\n";
+    edits += "\"PLAY_COMPETITION\" \"" + id_text(database, RECORD_TYPE_COMP) + "\"\n";
+    edits += "\xE2\x80\x9C" "POSITIVE_ADJECTIVES\xE2\x80\x9D \xE2\x80\x9C" "Keen\xE2\x80\x9D\n";
+    edits += " \"NEGATIVE_ADJECTIVES\" \"passed over\"\n";
+    edits += "\"CLUB_LONG_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CLUB) + "\" \"Sample Town United\" \"\"\n";
+    edits += "\"COLOUR_CHANGE\" " + id_text(database, RECORD_TYPE_COMP) + " 0 200 20 20 255 255 255\n";
+    edits += "\"BLOCKED_NAME\" \"Sample\" \"Blocked\"\n";
+    edits += "\"SAMPLE_UNKNOWN_COMMAND\" \"x\"\n";
+    std::string names = "# Language-dependent names of the sample world.\n";
+    names += "\"CITY_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CITY) + "\" \"Varnby\" \"\"\n";
+    std::string extracted = "# Changes that belong to the extracted data.\n";
+    extracted += "\"RETAIN_PLAYERS\" \"" + id_text(database, RECORD_TYPE_TEAM) + "\"\n";
+    extracted += "\"SET_INTERNATIONAL_PLAYER\" " + id_text(database, RECORD_TYPE_PERSON) + " \"Sample\"\n";
+    extracted += "\"STADIUM_MOVE\" \"ignored here\"\n";
+    if (std::string_view(extension) == ".lnc") return names;
+    if (std::string_view(extension) == ".ddt") return extracted;
+    return edits;
+}
 
 WORLD_SCALE empty_world() { return WORLD_SCALE{}; }
 

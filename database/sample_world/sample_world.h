@@ -11,6 +11,7 @@
 // Every record class has one maker in world_records.cpp; a class that
 // gains its stream form fills its fields there.
 #include <cstdint>
+#include <string>
 
 #include "database/database/database.h"
 #include "generic/core/string.h"
@@ -63,6 +64,9 @@ void build_world(DATABASE& database, const WORLD_OPTIONS& options);
 // "lang_db_8.dat", the history lists and, when asked, a ".edt", a ".lnc" and
 // the ".dbc" archives (version 6, version 5 and a language archive).
 bool write_world(DATABASE& database, vhcore::FILE_ITEM& folder, const WORLD_OPTIONS& options);
+// The text of the world's change file with the extension (".edt", ".lnc"
+// or ".ddt"), naming the database's first records.
+std::string change_file_text(const DATABASE& database, const char* extension);
 // Both, on the global database (made for the call when there is none).
 bool generate_world(vhcore::FILE_ITEM& folder, const WORLD_OPTIONS& options);
 

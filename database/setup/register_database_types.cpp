@@ -4,6 +4,7 @@
 
 #include "database/database/helper_stand_ins.h"
 #include "database/jobs/job.h"
+#include "database/loading/change_file_parser.h"
 #include "database/match_shared/distance_translatable.h"
 #include "database/match_shared/formations.h"
 #include "database/match_shared/match_database_helper.h"
@@ -53,6 +54,8 @@ void register_database_types() {
     // side's plain ones; the record classes install their formatter families
     // with it as they come.
     vhmatch::install_translatable_helper(new MATCH_TRANSLATABLE_HELPER());
+    // The loaders read change files with the change-file language.
+    install_change_file_parser();
 }
 
 // The registrations undone in the reverse order.
@@ -61,6 +64,8 @@ void unregister_database_types() {
         return;
     // The match side's plain translatable helper comes back on its next use.
     vhmatch::install_translatable_helper(nullptr);
+    set_config_parser_factory(nullptr);
+    install_change_command_runner(nullptr);
     clear_record_class_registry();
     install_transfer_info_streams({});
     // Deletes the match database helper with the other match singletons.

@@ -4,6 +4,7 @@
 
 #include "database/database/database.h"
 #include "database/host/database_host.h"
+#include "database/loading/change_files.h"
 #include "database/loading/default_database.h"
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
@@ -26,6 +27,9 @@ vhcore::LOG_CHANNEL_DEFINITION editor_log_channel("editor", vhcore::LOG_ENABLED,
 // found by its code.
 const vhcore::SYMBOL load_database_symbol =
     vhcore::SYMBOL::intern_with_code("load_database", vhcore::make_four_char_code("LdDB"));
+
+const vhcore::SYMBOL test_edts_symbol =
+    vhcore::SYMBOL::intern_with_code("test_edts", vhcore::make_four_char_code("tEdt"));
 
 // What the database asks of the editor.
 class EDITOR_DATABASE_HOST final : public db::DATABASE_HOST {
@@ -68,6 +72,7 @@ void print_loaded_tables(const db::DATABASE& database, const vhcore::FILE_ITEM& 
 }  // namespace
 
 vhcore::SYMBOL load_database_option() { return load_database_symbol; }
+vhcore::SYMBOL test_edts_option() { return test_edts_symbol; }
 
 void start_database() {
     db::install_host(&editor_host());
@@ -77,7 +82,11 @@ void start_database() {
     db::set_database_language(*database, ENGLISH, nullptr, {}, true, true, DATABASE_AND_MAIN_LANGUAGE_SLOT);
 }
 
-int32_t run_database_load_job() {
+namespace {
+
+// The default database loaded as a batch run does it; its folder, or none
+// after the failure was printed.
+vhcore::FILE_ITEM_REFERENCE load_default_database() {
     // A batch run reads and prints its dates day first, whatever the user's
     // order would be.
     cvdate::date_display_order.store(0, std::memory_order_relaxed);
@@ -86,7 +95,7 @@ int32_t run_database_load_job() {
     const vhcore::FILE_ITEM_REFERENCE folder = database_folder();
     if (!database || !folder) {
         std::fputs("ERROR: no database available\n", stderr);
-        return 1;
+        return {};
     }
     vhcore::RECORD description;
     db::read_database_description(*folder, description);
@@ -97,9 +106,28 @@ int32_t run_database_load_job() {
         const vhcore::STRING message = vhcore::STRING("ERROR: could not load database - ").concatenate(folder->get_path());
         VHCORE_LOG(editor_log_channel, vhcore::LOG_LEVEL_HIGH, message.c_str());
         std::fprintf(stderr, "%s\n", message.c_str());
-        return 1;
+        return {};
     }
-    print_loaded_tables(*database, *folder);
+    return folder;
+}
+
+}  // namespace
+
+int32_t run_database_load_job() {
+    const vhcore::FILE_ITEM_REFERENCE folder = load_default_database();
+    if (!folder) return 1;
+    print_loaded_tables(*db::DATABASE::get_instance_pointer(), *folder);
+    return 0;
+}
+
+int32_t run_change_file_test_job() {
+    const vhcore::FILE_ITEM_REFERENCE folder = load_default_database();
+    if (!folder) return 1;
+    db::DATABASE& database = *db::DATABASE::get_instance_pointer();
+    // Only the test run's own problems are listed.
+    database.extra_data_errors.clear();
+    for (const vhcore::STRING& line : db::test_change_files(database, folder.get())) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
     return 0;
 }
 

@@ -84,6 +84,8 @@ void APPLICATION::startup_application_thread() {
     vhapplication::SETTINGS_MANAGER* settings = vhapplication::SETTINGS_MANAGER::get_instance_pointer();
     vhcore::TYPED_VALUE job;
     if (settings && settings->get_value(load_database_option(), job)) request_exit(run_database_load_job(), vhcore::STRING());
+    else if (settings && settings->get_value(test_edts_option(), job))
+        request_exit(run_change_file_test_job(), vhcore::STRING());
 }
 
 void APPLICATION::shutdown_application_thread() {

@@ -62,8 +62,11 @@ protected:
         setters = new TEST_SETTERS();
         set_record_property_hook(setters);
         club = add<CLUB>(RECORD_TYPE_CLUB, 500);
+        // The channel is off until the user's settings switch it on.
+        database_changes_log_channel.flags |= vhcore::LOG_ENABLED;
     }
     void TearDown() override {
+        database_changes_log_channel.flags &= ~vhcore::LOG_ENABLED;
         set_record_property_hook(nullptr);
         vhtranslation::TRANSLATION_MANAGER::destroy();
         DatabaseTest::TearDown();

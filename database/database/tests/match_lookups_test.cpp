@@ -7,9 +7,9 @@ namespace {
 
 using testing::DatabaseTest;
 
-class EDITOR_HOST final : public DATABASE_HOST {
+class ENGINE_HOST final : public DATABASE_HOST {
 public:
-    bool is_editor() const override { return true; }
+    bool is_editor() const override { return false; }
 };
 
 TEST_F(DatabaseTest, MatchCompetitionsAreFoundByIdAndUpdatedOnlyThen) {
@@ -61,9 +61,10 @@ TEST_F(DatabaseTest, MatchPersonsAndTeams) {
     EXPECT_TRUE(database->find_team_for_match(0, 51, 0, true, 0, 50, out));
     EXPECT_EQ(out, team);
     // Outside the editor a missing team is not made.
+    ENGINE_HOST engine;
+    install_host(&engine);
     EXPECT_FALSE(database->find_team_for_match(5, 99, 3, true, 7, 50, out));
-    EDITOR_HOST editor;
-    install_host(&editor);
+    install_host(nullptr);
     EXPECT_TRUE(database->find_team_for_match(5, 99, 0, true, 7, 50, out));
     EXPECT_EQ(out, team);
     EXPECT_TRUE(database->find_team_for_match(5, 99, 3, true, 7, 50, out));

@@ -4,9 +4,9 @@
 
 namespace {
 
-class EDITOR_HOST : public db::DATABASE_HOST {
+class ENGINE_HOST : public db::DATABASE_HOST {
 public:
-    bool is_editor() const override { return true; }
+    bool is_editor() const override { return false; }
 };
 
 TEST(DatabaseHost, DefaultKeepsErrorsBelowLevelOne) {
@@ -19,17 +19,20 @@ TEST(DatabaseHost, DefaultKeepsErrorsBelowLevelOne) {
     ASSERT_EQ(host.comp_errors().size(), 2u);
     EXPECT_STREQ(host.comp_errors()[1].c_str(), "second");
     host.clear_comp_errors();
-    EXPECT_FALSE(host.is_editor());
+    EXPECT_TRUE(host.is_editor());
+    EXPECT_TRUE(host.has_rule_group_manager());
+    EXPECT_EQ(host.get_data_version(), db::PROGRAM_DATA_VERSION);
+    EXPECT_FALSE(host.engine_host_hook());
     EXPECT_TRUE(host.game_type_is_cv());
     EXPECT_EQ(host.get_current_human(), nullptr);
 }
 
 TEST(DatabaseHost, InstalledHostAnswersUntilRemoved) {
-    EDITOR_HOST editor;
-    EXPECT_EQ(db::install_host(&editor), nullptr);
-    EXPECT_TRUE(db::host().is_editor());
-    EXPECT_EQ(db::install_host(nullptr), &editor);
+    ENGINE_HOST engine;
+    EXPECT_EQ(db::install_host(&engine), nullptr);
     EXPECT_FALSE(db::host().is_editor());
+    EXPECT_EQ(db::install_host(nullptr), &engine);
+    EXPECT_TRUE(db::host().is_editor());
 }
 
 }  // namespace

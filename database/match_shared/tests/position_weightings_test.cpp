@@ -10,18 +10,10 @@ namespace vhmatchshared {
 namespace {
 
 using vhcore::STRING;
-using vhcore::TYPED_VALUE;
-using vhcore::make_four_char_code;
 
 TEST(PositionWeightingsTest, TheCommandWordsSetTheirPositionsAndAttributes) {
     POSITION_WEIGHTINGS table;
-    vhcore::RECORD command;
-    command.add(make_four_char_code("posi"), TYPED_VALUE(STRING("d rl")));
-    command.add(make_four_char_code("attr"), TYPED_VALUE(STRING("crossing")));
-    command.add(make_four_char_code("weig"), TYPED_VALUE(7));
-    run_weighting_command(table, command, false);
-    EXPECT_EQ(table.size(), 0u);
-    run_weighting_command(table, command, true);
+    EXPECT_TRUE(table.set_position_attribute_weight(STRING("d rl"), STRING("crossing"), 7));
     ASSERT_NE(table.get(2), nullptr);
     ASSERT_NE(table.get(4), nullptr);
     EXPECT_EQ((*table.get(2))[15], 7);

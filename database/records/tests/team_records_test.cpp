@@ -471,13 +471,8 @@ TEST_F(ContainerTest, InGamePropertiesAreStoredOrDeferred) {
     EXPECT_FALSE(TEAM_CONTAINER_IN_GAME_DATA::set_property(club->in_game_data, *club, code("zzzz"), TYPED_VALUE(1)));
     // Staff codes: handled in game mode only.
     EXPECT_TRUE(TEAM_CONTAINER_IN_GAME_DATA::set_property(club->in_game_data, *club, code("RP05"), TYPED_VALUE(1)));
-    class EDITOR_HOST final : public DATABASE_HOST {
-    public:
-        bool is_editor() const override { return true; }
-    } editor;
-    DATABASE_HOST* previous = install_host(&editor);
+    database->game_mode = 0;
     EXPECT_FALSE(TEAM_CONTAINER_IN_GAME_DATA::set_property(club->in_game_data, *club, code("RP05"), TYPED_VALUE(1)));
-    install_host(previous);
 }
 
 // An info the test's stream hooks make: type and date chosen per entry.

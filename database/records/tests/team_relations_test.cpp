@@ -23,6 +23,9 @@ TEST_F(TeamRelationsTest, SeniorAndJuniorTeamsFollowTheLadderAndTheLinks) {
 
     link(*parent, *affiliate, 6);
     parent->affiliate_teams.push_back(affiliate_first);
+    // In the editor only affiliate teams with a nation count.
+    EXPECT_EQ(first->get_junior_team(true, false), reserves);
+    affiliate->nation = add<NATION>(RECORD_TYPE_NATION, 5);
     EXPECT_EQ(first->get_junior_team(true, false), affiliate_first);
     EXPECT_EQ(first->get_junior_team(false, false), reserves);
     EXPECT_EQ(affiliate_first->get_senior_team(true, false), first);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "database/loading/change_file_parser.h"
 #include "database/loading/default_database.h"
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
@@ -16,6 +17,8 @@
 #include "generic/files/file_manager.h"
 #include "generic/files/tests/temp_tree.h"
 #include "generic/streams/tests/test_streams.h"
+#include "generic/translation/number_formatters.h"
+#include "generic/translation/translation_manager.h"
 
 namespace db::sample {
 namespace {
@@ -108,6 +111,37 @@ TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
     EXPECT_EQ(std::string((*city->alternative_name_list())[0]->name.c_str()), "Town 0");
 }
 
+// The road of the change files: an ordinary load applies the generated
+// ".ddt", ".edt" and ".lnc" files without a report; the test run of the
+// change files lists exactly the one unknown keyword.
+TEST_F(SampleWorldTest, ChangeFilesApplyAndTheirTestRunListsTheUnknownKeyword) {
+    vhtranslation::TRANSLATION_MANAGER::create({});
+    vhtranslation::register_number_formatters();
+    install_change_file_parser();
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    vhcore::FILE_ITEM_REFERENCE folder = write("sample", options);
+    ASSERT_TRUE(load_extractor_database(*database, *folder, false));
+    EXPECT_EQ(database->extra_data_errors.size(), 0u);
+    EXPECT_EQ(database->play_competition_id, first_unique_id(RECORD_TYPE_COMP));
+    EXPECT_EQ(database->international_player_ids, std::vector<int32_t>{first_unique_id(RECORD_TYPE_PERSON)});
+    EXPECT_EQ(std::string(database->positive_adjectives.back().c_str()), "keen");
+    for (const vhcore::STRING& word : database->negative_adjectives) EXPECT_STRNE(word.c_str(), "passed over");
+    EXPECT_EQ(database->blocked_names.size(), 1u);
+    const auto* club = dynamic_cast<const CLUB*>(database->get_table(RECORD_TYPE_CLUB)->get_record(0));
+    ASSERT_NE(club, nullptr);
+    EXPECT_STREQ(club->name.c_str(), "Sample Town United");
+    const auto* city = dynamic_cast<const CITY*>(database->get_table(RECORD_TYPE_CITY)->get_record(0));
+    ASSERT_NE(city, nullptr);
+    EXPECT_STREQ(city->texts[0].c_str(), "Varnby");
+
+    const std::vector<vhcore::STRING> listed = test_change_files(*database, folder.get());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_STREQ(listed[0].c_str(), "sample line 8: Unknown command (\"SAMPLE_UNKNOWN_COMMAND\" \"x\")");
+    set_config_parser_factory(nullptr);
+    vhtranslation::TRANSLATION_MANAGER::destroy();
+}
+
 TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
     WORLD_OPTIONS options;
     options.scale = small_world();
@@ -134,8 +168,12 @@ std::vector<std::vector<uint8_t>> record_bytes(const DATABASE& database, int32_t
         EXPECT_TRUE(record && record->write_to_stream(stream)) << type << "/" << slot;
         const auto* team = dynamic_cast<const TEAM*>(record);
         const auto* container = dynamic_cast<const TEAM_CONTAINER*>(record);
-        if (team) EXPECT_TRUE(team->write_in_game_data(stream, true));
-        if (container) EXPECT_TRUE(container->write_in_game_data(stream, true));
+        if (team) {
+            EXPECT_TRUE(team->write_in_game_data(stream, true));
+        }
+        if (container) {
+            EXPECT_TRUE(container->write_in_game_data(stream, true));
+        }
         out.push_back(stream.data);
     }
     return out;
