@@ -390,6 +390,10 @@ public:
     bool is_in_comp_40(bool in_progress) const;
     bool is_in_comp_129985() const;
     bool is_listed_special_team() const;
+    // The special league system: team 72006973, or a division that is or
+    // belongs to competition 72023762 (its nation's flag bit 7 clear).
+    bool is_in_special_league_system() const;
+    bool plays_in_special_league() const;
     bool takes_part_in_reserves() const;
     bool is_active_team() const;
     // Whether `first` comes before `second` by division.

@@ -435,4 +435,26 @@ uint8_t TEAM::get_reference_flags() const {
     return flags;
 }
 
+bool TEAM::is_in_special_league_system() const {
+    if (!host().game_type_is_cv() || !get_container()) return false;
+    const COMP* league = division.get();
+    if (!league || !nation_allows(league)) return false;
+    if (unique_id == 72006973 || league->unique_id == 72023762) return true;
+    const RUNNING_COMP* running = running_of(league);
+    const COMP* parent = running ? (running->get_parent() ? running->get_parent()->get_record() : nullptr)
+                                 : (league->parent_comp != league ? league->parent_comp : nullptr);
+    // The partner clubs of the nations 390 and 364 come with the club
+    // records' fixed table.
+    return parent && parent->unique_id == 72023762;
+}
+
+bool TEAM::plays_in_special_league() const {
+    if (!host().game_type_is_cv() || !get_container()) return false;
+    const COMP* league = division.get();
+    if (!league || !nation_allows(league)) return false;
+    if (is_in_special_league_system()) return true;
+    const int32_t id = league->unique_id;
+    return (id >= 164021 && id <= 164028) || id == 981733 || id == 20016870 || id == 20031727;
+}
+
 }  // namespace db

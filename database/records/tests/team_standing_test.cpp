@@ -208,6 +208,18 @@ TEST_F(TeamStandingTest, SpecialCompetitionsOnlyInTheMainEdition) {
     team->unique_id = 72006962;
     EXPECT_FALSE(team->is_listed_special_team());
     install_host(previous);
+
+    EXPECT_FALSE(team->plays_in_special_league());
+    COMP* system = add<COMP>(RECORD_TYPE_COMP, 72023762);
+    league->parent_comp = system;
+    nation->flags_word = 0;
+    engine.running.clear();
+    EXPECT_TRUE(team->is_in_special_league_system());
+    EXPECT_TRUE(team->plays_in_special_league());
+    league->parent_comp = nullptr;
+    league->unique_id = 164025;
+    EXPECT_FALSE(team->is_in_special_league_system());
+    EXPECT_TRUE(team->plays_in_special_league());
 }
 
 TEST_F(TeamStandingTest, ActiveTeamsAndReserves) {
