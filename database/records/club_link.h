@@ -14,8 +14,9 @@ namespace db {
 
 class DATABASE_BASE;
 
-// A link between two clubs. Kinds 4-8 and 20 make the second club the
-// parent of the first. Stored as the two club positions (int32), the value,
+// A link between two clubs. A link of kind 4-8 or 20 is a parent link: the
+// team queries read its first club as the parent of its second
+// (CLUB::get_parent_link). Stored as the two club positions (int32), the value,
 // the flags, two int32, three dates, the kind, two bytes and four bytes.
 class CLUB_LINK {
 public:
