@@ -282,4 +282,20 @@ void TEAM::collect_related_objects(TYPED_LIST& out) const {
             out.push_back_moved(record_reference_value(person->get_reference()));
 }
 
+void TEAM::get_team_property_value(TYPED_LIST& out) const {
+    TYPED_VALUE value;
+    if (!get_property(code("team"), value) || !value.is_list()) return;
+    const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
+    DATABASE_TABLE_BASE* teams = database ? database->get_table(RECORD_TYPE_TEAM) : nullptr;
+    if (!teams) return;
+    const TYPED_LIST& entries = value.get_list();
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const TYPED_VALUE* entry = entries.slot(index);
+        if (!entry || !entry->is_record() || !entry->get_record().has(code("Ttea"))) continue;
+        const RECORD_KEY key = typed_value_get_record_key(*entry, code("Ttea"));
+        const DATABASE_RECORD* team = key.unique_id >= 0 ? teams->find_by_key(key) : nullptr;
+        if (team && team != this) out.push_back_moved(record_reference_value(team->get_reference()));
+    }
+}
+
 }  // namespace db

@@ -314,6 +314,9 @@ public:
     // persons whose further status allows), sorted by name with `sort`;
     // answers how many.
     size_t select_players(std::vector<PERSON*>& out, bool include_inactive, bool sort) const;
+    // The references of the other teams that the team's own 'team'
+    // property names (by their 'Ttea' entries).
+    void get_team_property_value(vhcore::TYPED_LIST& out) const;
     // The references of the selected players; true.
     bool add_team_references(vhcore::TYPED_LIST& out) const;
     bool collect_child_references(vhcore::TYPED_LIST& out) const override { return add_team_references(out); }

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "database/records/record_hook.h"
 #include "database/records/small_records.h"
 
 #include "database/records/tests/team_queries_support.h"
@@ -189,6 +190,45 @@ TEST_F(TeamOperationsTest, PeopleAndRelatedRecords) {
     vhcore::TYPED_LIST children;
     EXPECT_TRUE(first->add_team_references(children));
     EXPECT_EQ(children.size(), 1u);
+}
+
+class TEAMS_HOOK final : public EXTERN_DATABASE_RECORD {
+public:
+    const vhcore::PERSISTENT_CLASS_INFO& get_class_info() const override {
+        static const vhcore::CLASS_INFO_TEMPLATE<TEAMS_HOOK> info(code("tTms"), code("test"), "TEAMS_HOOK");
+        return info;
+    }
+    bool get_property_hook(const DATABASE_RECORD&, vhcore::FOUR_CHAR_CODE property,
+                           vhcore::TYPED_VALUE& out) const override {
+        if (property != code("team")) return false;
+        vhcore::TYPED_LIST entries;
+        for (const TEAM* named : named_teams) {
+            vhcore::RECORD entry;
+            vhcore::TYPED_VALUE key;
+            typed_value_set_record(named, code("Ttea"), key);
+            entry.add(code("Ttea"), key.get_record().get(code("Ttea")));
+            entries.push_back_moved(vhcore::TYPED_VALUE(std::move(entry)));
+        }
+        entries.push_back_moved(vhcore::TYPED_VALUE(3));
+        out = vhcore::TYPED_VALUE(std::move(entries));
+        return true;
+    }
+    std::vector<const TEAM*> named_teams;
+};
+
+TEST_F(TeamOperationsTest, OtherTeamsOfTheTeamProperty) {
+    // The 'team' property comes from the record hook: entries naming this
+    // team, another team and nothing.
+    auto* hook = new TEAMS_HOOK();
+    hook->named_teams = {first, reserves};
+    set_record_property_hook(hook);
+    vhcore::TYPED_LIST others;
+    first->get_team_property_value(others);
+    set_record_property_hook(nullptr);
+    ASSERT_EQ(others.size(), 1u);
+    RECORD_REFERENCE reference;
+    typed_value_get_record_reference(*others.slot(0), reference);
+    EXPECT_TRUE(RECORD_REFERENCE::equals(reference, reserves->get_reference()));
 }
 
 }  // namespace
