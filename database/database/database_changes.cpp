@@ -1,6 +1,7 @@
 #include "database/database/database_changes.h"
 
 #include "database/database/database_summary.h"
+#include "database/records/change_hook.h"
 #include "database/records/context_values.h"
 #include "database/records/start_data_records.h"
 #include "generic/translation/basic_translatable.h"
@@ -20,6 +21,15 @@ vhcore::LOG_CHANNEL_DEFINITION database_changes_log_channel("database_changes", 
                                                             vhcore::LOG_LEVEL_DEBUG, &vhcore::root_log_channel);
 
 namespace {
+
+// Records apply their consequences through the current database.
+const bool change_hook_installed = [] {
+    install_apply_change([](RECORD& change) {
+        DATABASE* database = DATABASE::get_instance_pointer();
+        return database && apply_database_change(*database, change);
+    });
+    return true;
+}();
 
 constexpr FOUR_CHAR_CODE TABLE_TYPE = make_four_char_code("dtty");
 constexpr FOUR_CHAR_CODE RECORD_KEY_CODE = make_four_char_code("duni");

@@ -38,6 +38,8 @@ public:
     bool is_active_in_game_or_flagged() const override { return (flags & FLAG_IN_GAME) != 0; }
 
     DATABASE_RECORD* nation = nullptr;     // 'cnat': none for international competitions
+    // The competition this one belongs to; none (or itself) for a top one.
+    COMP* parent_comp = nullptr;
     DATABASE_RECORD* continent = nullptr;
     // The club that stands for the competition's governing body, if any.
     CLUB* league_body_club = nullptr;
@@ -57,6 +59,7 @@ public:
     uint8_t name_type = 0;
     uint8_t level = 0;          // as stored; 'levl' shows it plus 1
     uint8_t database_type = 0;  // 'dbty'
+    uint8_t comp_type = 0;      // the competition's type byte
     uint8_t flags = 0;
     // The percentage the fixture rules' 'WbTr' entry gives; 0 unset.
     uint8_t wbtr = 0;
@@ -106,13 +109,21 @@ public:
     virtual ATTACHED_FIXTURE* clone() const { return nullptr; }
 };
 
-// A team's entry for a future fixture, from the "TEAM_FUTURE_FIXTURE" pool
-// (64 a page, pages kept). The competition engine fills it.
+// A fixture a stage means to give a team on a date, before it exists (pool
+// "TEAM_FUTURE_FIXTURE", 64 a page, pages kept). The team stores and
+// matches the keys; their meaning is the creating stage's.
 struct TEAM_FUTURE_FIXTURE {
     static constexpr RECORD_CLASS_SPEC spec{.pool_name = "TEAM_FUTURE_FIXTURE", .first_page = 64, .later_pages = 64};
+    void* context = nullptr;  // the stage's, never dereferenced here
     void* fixture = nullptr;
     DATABASE_RECORD* team = nullptr;
     cvdate::VH_DATE date;
+    int32_t competition_index = -1;  // competition table index
+    uint8_t stage_key = 0;
+    uint8_t round_key = 255;  // 255: any
+    uint8_t extra_byte = 0;
+    uint8_t kind_key = 255;
+    int32_t extra_value = 0;
 };
 
 TEAM_FUTURE_FIXTURE* allocate_team_future_fixture();

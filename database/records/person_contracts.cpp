@@ -322,24 +322,4 @@ int32_t ACTUAL_PERSON::get_wage_cost(const DATABASE_RECORD* club, int32_t* extra
     return static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
 }
 
-// ---- club parents
-
-namespace {
-PARENT_CLUB_FINDER& parent_club_finder() {
-    static PARENT_CLUB_FINDER finder = nullptr;
-    return finder;
-}
-}  // namespace
-
-PARENT_CLUB_FINDER install_parent_club_finder(PARENT_CLUB_FINDER finder) {
-    const PARENT_CLUB_FINDER previous = parent_club_finder();
-    parent_club_finder() = finder;
-    return previous;
-}
-
-CLUB* CLUB::get_parent_club() const {
-    const PARENT_CLUB_FINDER finder = parent_club_finder();
-    return finder ? finder(*this) : nullptr;
-}
-
 }  // namespace db

@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "database/records/database_record.h"
+#include "database/records/engine_host.h"
 #include "database/records/kit_colours.h"
 #include "database/records/record_field.h"
 #include "database/records/record_pool.h"
 #include "database/records/relationships.h"
+#include "database/records/staff_responsibilities.h"
 #include "database/records/transfer_info.h"
 #include "generic/dates/game/game_date.h"
 
@@ -42,6 +44,8 @@ class STADIUM;
 class TEAM;
 class TEAM_BASE;
 class TEAM_CONTAINER;
+struct TEAM_FIXTURE_BLOCK;
+struct TEAM_FUTURE_FIXTURE;
 
 // ---- team types
 
@@ -82,12 +86,32 @@ struct TEAM_IN_GAME_DATA {
     static constexpr size_t RECENT_VALUE_SLOTS = 3;
     static constexpr size_t LEGACY_BYTES = 8;
 
+    TEAM_IN_GAME_DATA() = default;
+    TEAM_IN_GAME_DATA(const TEAM_IN_GAME_DATA&) = delete;
+    TEAM_IN_GAME_DATA& operator=(const TEAM_IN_GAME_DATA&) = delete;
+    // Gives the fixture blocks and future fixtures back to their pools.
+    ~TEAM_IN_GAME_DATA();
+
     // Three values kept as a ring once full; the oldest is overwritten.
     void push_recent_value(uint32_t value);
     // In ring order, oldest first.
     std::vector<uint32_t> recent_values_in_order() const;
 
     std::vector<uint32_t> entered_competitions;  // competition table indexes
+    // A competition the team takes part in, with its table object and stage
+    // byte (255: any stage); see team_fixtures.cpp.
+    struct COMPETITION_ENTRY {
+        COMP* competition = nullptr;
+        const void* table_object = nullptr;
+        uint8_t stage = 255;
+    };
+    std::vector<COMPETITION_ENTRY> competition_entries;
+    SHORT_FIXTURE next_fixture;
+    SHORT_FIXTURE next_fixture_in_window;
+    // Allocated on first insertion, freed when emptied; the team owns the
+    // entries (pools "TEAM_FIXTURE_BLOCK" and "TEAM_FUTURE_FIXTURE").
+    std::unique_ptr<std::vector<TEAM_FIXTURE_BLOCK*>> fixture_blocks;
+    std::unique_ptr<std::vector<TEAM_FUTURE_FIXTURE*>> future_fixtures;
     PACKED_REFERENCE_FIELD<COMP> tracked_competition;
     std::array<cvdate::VH_DATE, 6> in_game_dates{};
     std::array<uint32_t, RECENT_VALUE_SLOTS> recent_values{};
@@ -259,8 +283,145 @@ public:
     bool counts_as_youth_team() const;
 
     COMP* get_division() const;
-    PERSON* get_manager() const { return manager.get(); }
+    // The stored manager; get_manager answers for every team.
+    PERSON* get_stored_manager() const { return manager.get(); }
     STADIUM* get_stadium() const { return stadium.get(); }
+
+    // ---- properties (team_properties.cpp)
+    bool get_property(FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) const override;
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
+    // Gives the person of the value the job at the team as a database
+    // change; false when the change cannot be built or is refused.
+    bool apply_team_property_change(const vhcore::TYPED_VALUE& person_value, uint16_t job_code,
+                                    const RECORD_KEY& team_key);
+
+    // ---- record operations and squad candidates (team_operations.cpp)
+    DATABASE_RECORD* get_property_record(FOUR_CHAR_CODE code) const override;
+    // 'TeFi' for a disabled team the team handler marks, else 'TeSq'.
+    FOUR_CHAR_CODE get_handler_value() const;
+    bool collect_xsub_values(vhcore::TYPED_LIST& out) const override;
+    struct SQUAD_CANDIDATE {
+        PERSON* player = nullptr;
+        int32_t status = 0;
+        int32_t rating = 0;  // for the team asked about, by its manager
+    };
+    // The squad candidates with their status; `all` keeps those who are not
+    // available, `unavailable` (optional) receives the players of status 3.
+    // `other` (null: this team) and `chooser` (null: the manager) rate them.
+    void collect_players(std::vector<SQUAD_CANDIDATE>& out, bool all, std::vector<PERSON*>* unavailable,
+                         const TEAM* other, const PERSON* chooser) const;
+
+    // The team's active players (with `include_inactive` also inactive
+    // persons whose further status allows), sorted by name with `sort`;
+    // answers how many.
+    size_t select_players(std::vector<PERSON*>& out, bool include_inactive, bool sort) const;
+    // The references of the other teams that the team's own 'team'
+    // property names (by their 'Ttea' entries).
+    void get_team_property_value(vhcore::TYPED_LIST& out) const;
+    // The references of the selected players; true.
+    bool add_team_references(vhcore::TYPED_LIST& out) const;
+    bool collect_child_references(vhcore::TYPED_LIST& out) const override { return add_team_references(out); }
+    // The people of the team from the club's lists and its staff lists; a
+    // person may come more than once. Answers how many were appended.
+    size_t collect_team_people(std::vector<PERSON*>& out, bool skip_club_list) const;
+    // The stadium (the first team's along the chain) and its city, the
+    // people and the players.
+    void collect_related_objects(vhcore::TYPED_LIST& out) const override;
+
+    // ---- managers, related teams and staff (team_relations.cpp)
+    PERSON* get_manager() const;
+    // `fixture_competition`: the competition of the fixture, or null.
+    PERSON* get_match_manager(const COMP* fixture_competition) const;
+    PERSON* get_human_manager() const;
+    bool has_human_manager(bool quick, bool fall_back) const;
+    TEAM* get_senior_team(bool follow_links, bool use_club_link) const;
+    TEAM* get_junior_team(bool follow_links, bool skip_inactive) const;
+    bool is_related_team(const TEAM* other) const;
+    // The team type as `club` sees it (null: the team's own container and
+    // no parent); 255 for none.
+    uint8_t get_type_seen_from_club(const TEAM_CONTAINER* club) const;
+    int32_t get_club_relationship(const TEAM* other) const;
+    bool is_main_youth_team() const;
+    int32_t get_strength_rating(int32_t flag) const;
+    PERSON* find_best_staff_member(int32_t role_kind) const;
+    // Person pickers: the best of the club's people for a job at this team,
+    // or the one after `after` (the first when null) in list order.
+    PERSON* find_best_for_job(uint16_t job, const std::vector<PERSON*>& excluded) const;
+    PERSON* find_best_job_2_member_of_club() const;
+    PERSON* find_best_job_14_member() const;
+    PERSON* find_best_job_60_member() const;
+    PERSON* next_job_2_member(const PERSON* after) const;
+    PERSON* next_job_20_member(const PERSON* after) const;
+    PERSON* next_job_14_member(const PERSON* after) const;
+    PERSON* next_job_58_member(const PERSON* after) const;
+    PERSON* next_job_60_member(const PERSON* after) const;
+
+    // ---- fixture caches and competition entries (team_fixtures.cpp)
+    const SHORT_FIXTURE* get_next_fixture();
+    void refresh_next_fixture();
+    const SHORT_FIXTURE* get_next_fixture_in_window();
+    const SHORT_FIXTURE* peek_next_fixture_in_window() const;
+    void set_comp_stats(COMP* competition, const void* table_object, uint8_t stage);
+
+    // ---- fixture blocks and future fixtures (team_fixtures.cpp)
+    void add_fixture_block(TEAM_FIXTURE_BLOCK* block);
+    void clear_fixture_blocks();
+    TEAM_FIXTURE_BLOCK* find_nearest_fixture(const cvdate::VH_DATE& date, bool cut_off, int16_t fixture_key,
+                                             bool include_later, int32_t competition_id, uint8_t block_type) const;
+    void add_future_fixture(const cvdate::VH_DATE& date, const COMP* competition, uint8_t stage_key,
+                            uint8_t round_key, uint8_t extra_byte, void* context, uint8_t kind_key,
+                            int32_t extra_value);
+    void note_competition_entered(const COMP* competition);
+    void remove_future_fixtures(const COMP* competition, uint8_t stage_key, uint8_t round_key, uint8_t kind_key);
+    void clear_future_fixtures();
+    TEAM_FUTURE_FIXTURE* find_earliest_future_fixture(const COMP* competition) const;
+    std::unique_ptr<std::vector<TEAM_FUTURE_FIXTURE*>>* get_future_fixture_list();
+    // hhmm, 0 for none.
+    int32_t get_special_kick_off_time(const COMP* competition, const cvdate::VH_DATE& date, bool flag) const;
+    void increment_matches_played();
+    void reset_matches_played();
+
+    // ---- standing and competition queries (team_standing.cpp)
+    COMP* get_next_or_current_division(bool use_division, bool sub_competition) const;
+    COMP* get_next_or_current_other_division(bool use_division, bool sub_competition) const;
+    COMP* get_current_league(bool must_be_active) const;
+    bool was_promoted() const;
+    bool was_relegated() const;
+    bool are_teams_affiliated(const TEAM* other, bool reverse) const;
+    uint8_t get_league_position(const void* stage_context) const;
+    bool is_top_team(int32_t reputation, bool lenient, bool by_position) const;
+    void estimate_remaining_season(int32_t& matches_left, int32_t& months_left) const;
+    bool is_in_comp_40(bool in_progress) const;
+    bool is_in_comp_129985() const;
+    bool is_listed_special_team() const;
+    // The special league system: team 72006973, or a division that is or
+    // belongs to competition 72023762 (its nation's flag bit 7 clear).
+    bool is_in_special_league_system() const;
+    bool plays_in_special_league() const;
+    bool takes_part_in_reserves() const;
+    bool is_active_team() const;
+    // Whether `first` comes before `second` by division.
+    static bool order_by_division(const TEAM* first, const TEAM* second);
+    // By the team type the club's first parent link implies, in team-type
+    // order; false unless both imply one.
+    static bool order_by_parent_link_type(const TEAM* first, const TEAM* second);
+    // The team's entries in the shared seed and group tables; 0 outside.
+    int32_t get_seed() const;
+    uint8_t get_group_id() const;
+    // Whether the team may be entered into the competition; the 16 bytes
+    // of entry data are copied to `entry` (when given) on acceptance.
+    bool can_enter_competition(const COMP& competition, uint8_t* entry, const void* rules, bool first_flag,
+                               bool second_flag) const;
+    // The city of the team's stadium (or the first team's along the
+    // chain); for a club team without one, the first team's stadium city in
+    // a game, else the parent club's. None.
+    DATABASE_RECORD* get_city() const;
+    // Bit 0: a human manager who passes the full test; bit 2: the team
+    // handler's mark; bit 4: the team's flag bit 4.
+    uint8_t get_reference_flags() const;
+    // Sets (level not 0), adds or removes (level 0) the container's
+    // relationship of kind 24.
+    void set_kind_24_relationship_level(uint8_t level);
 
     std::vector<PERSON_PART*> players;  // 'TpLC'; not owned
     // The players' stored person indexes between reading and resolving.
@@ -386,6 +547,8 @@ struct TEAM_CONTAINER_IN_GAME_DATA {
     uint8_t defensive_byte = 0;         // 'Cdfo' / 'Ndfm'
     uint8_t attacking_byte = 0;         // 'Cafo' / 'Nafm'
     std::vector<TEAM_KIT_FOR_YEAR*> kits;  // owned (pool)
+    // The staff responsibilities; none until made (staff_responsibilities.cpp).
+    std::unique_ptr<RESPONSIBILITY_LIST, RESPONSIBILITY_LIST_DELETER> responsibilities;
     vhcore::STRING nickname;     // 'TCnn', 'Cnkn'
     vhcore::STRING second_text;  // 'TCht'
     uint32_t text_colour = 0;        // 'ttcl'
@@ -453,6 +616,31 @@ public:
     // Adds a team at its type's rank among the container's own teams (at
     // the end when another container owns it).
     void insert_team(TEAM_BASE& team);
+
+    // ---- staff responsibilities (staff_responsibilities.cpp)
+    // The list, made empty when missing (with the in-game data).
+    RESPONSIBILITY_LIST& get_or_create_responsibilities();
+    // Whether the container (none: any) may hold a kind.
+    static bool is_responsibility_allowed(const TEAM_CONTAINER* container, uint8_t kind);
+    // The team code of a team for this container: its type, 0 for type 44,
+    // 3 or 13 for a team of an affiliate club, 255 for none.
+    uint8_t get_team_code(const TEAM_BASE* team) const;
+    TEAM_BASE* get_team_for_code(uint8_t code) const;
+    PERSON* get_responsible_person(uint8_t kind, const TEAM_BASE* team, bool fall_back, bool include_humans) const;
+    void set_responsibility(const PERSON* person, uint8_t kind, const TEAM_BASE* team);
+    PERSON* find_default_responsible_person(uint8_t kind, uint8_t team_code, const TEAM_BASE* team,
+                                            bool include_humans) const;
+    // The container's team for the job chosen, with the job and its group;
+    // null with job 0 and group 0 when none.
+    TEAM_BASE* choose_default_job(uint8_t kind, uint8_t team_code, int32_t& job_group, uint16_t& job) const;
+    void check_responsibilities();
+    void fill_vacant_responsibilities(const PERSON* person);
+    void release_responsibilities(const PERSON* person, bool all);
+    void update_responsibilities_for_person(const PERSON* person, const TEAM_BASE* team);
+    void assign_default_responsibilities(const TEAM_BASE* team, const PERSON* person);
+    void ensure_responsibility_entries(const PERSON* person);
+    // The teams in the counted order: own teams, then counted affiliates.
+    std::vector<TEAM_BASE*> get_counted_teams() const;
 
     // ---- kits (team_kits.cpp)
     // Kit indexes shown: the highest index + 1 over the kits for the kit
@@ -579,11 +767,18 @@ public:
         (void)kit_index;
         return const_cast<CLUB*>(this);
     }
-    // The club this one is the affiliate of (its first owned club link of
-    // kind 4-8 or 20), as the installed finder answers; none without one.
+    // The club's parent link: the first link whose second club is this club
+    // and whose kind is 4-8 or 20 (its first club is the parent); none.
+    const CLUB_LINK* get_parent_link() const;
+    // The club this one is the affiliate of; none without a parent link.
     CLUB* get_parent_club() const;
     // The next club of the affiliate chain; none in the scaffold.
     CLUB* get_next_affiliate_club() const { return nullptr; }
+    // Destroys the responsibility list.
+    void clear_responsibilities();
+    // The first entry of kind 170 for the first team: bit 1 asks for job
+    // code 63, bit 0 for 62.
+    bool has_squad_responsibility(uint32_t which) const;
     // Appends a pooled copy (the list made when missing), never looking for
     // an equal entry.
     void add_regional_division(const CLUB_REGIONAL_DIVISION& entry);
@@ -644,10 +839,6 @@ struct NATION_ENTRY {
     DATABASE_RECORD* record = nullptr;
 };
 
-// Who finds a club's parent club: the layer that keeps the club links
-// installs it (null: none).
-using PARENT_CLUB_FINDER = CLUB* (*)(const CLUB& club);
-PARENT_CLUB_FINDER install_parent_club_finder(PARENT_CLUB_FINDER finder);
 
 class NATION final : public RECORD_CLASS<NATION, TEAM_CONTAINER> {
 public:
@@ -678,6 +869,8 @@ public:
     DATABASE_RECORD* continent = nullptr;  // 'Ncni'
     LEAGUE_BODY_CLUB* league_body_club = nullptr;
     uint32_t flags_word = 0;
+    // The nation's standing among nations (a tenth of it counts).
+    uint16_t standing_value = 0;
     // Languages spoken, each with its share.
     std::vector<NATION_LANGUAGE> languages;
     // Yearly seeding coefficients, oldest first.

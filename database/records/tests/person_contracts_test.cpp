@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "database/records/club_link.h"
 #include "database/records/person_records.h"
 #include "database/records/team_records.h"
 
 namespace db {
 namespace {
 
-std::map<const CLUB*, CLUB*>& parents() {
-    static std::map<const CLUB*, CLUB*> map;
-    return map;
-}
-
-CLUB* parent_from_map(const CLUB& club) {
-    const auto found = parents().find(&club);
-    return found == parents().end() ? nullptr : found->second;
-}
-
 // Clubs and nations with one first team each; parents set by the test.
 class PersonContractsTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous = install_parent_club_finder(&parent_from_map); }
     void TearDown() override {
-        install_parent_club_finder(previous);
-        parents().clear();
+        for (CLUB_LINK* link : links) link->destroy();
         for (TEAM_CONTAINER* container : containers) {
             for (TEAM_BASE* team : container->teams) team->destroy(1);
             container->teams.clear();
@@ -48,7 +35,17 @@ protected:
         return made;
     }
 
-    PARENT_CLUB_FINDER previous = nullptr;
+    // An affiliate link of kind 4: `parent` is the first club of it.
+    void set_parent(CLUB* affiliate, CLUB* parent) {
+        CLUB_LINK* link = CLUB_LINK::create();
+        link->kind = 4;
+        link->first_club.set(parent);
+        link->second_club.set(affiliate);
+        affiliate->links.push_back(link);
+        links.push_back(link);
+    }
+
+    std::vector<CLUB_LINK*> links;
     std::vector<TEAM_CONTAINER*> containers;
     ACTUAL_NON_PLAYER person;
 };
@@ -80,7 +77,7 @@ TEST_F(PersonContractsTest, AffiliatesFindTheirParentsContractAndCyclesEnd) {
     TEAM_BASE* affiliate_team = club_team();
     CLUB* parent = club_of(parent_team);
     CLUB* affiliate = club_of(affiliate_team);
-    parents()[affiliate] = parent;
+    set_parent(affiliate, parent);
     person.add_contract(contract(CONTRACT_KIND_FULL, parent_team));
     EXPECT_EQ(person.find_contract_with_club(affiliate, 0), person.get_main_contract());
     // The B-club contract under the main club goes to its place.
@@ -90,8 +87,8 @@ TEST_F(PersonContractsTest, AffiliatesFindTheirParentsContractAndCyclesEnd) {
     ACTUAL_NON_PLAYER other;
     CLUB* a = club_of(club_team());
     CLUB* b = club_of(club_team());
-    parents()[a] = b;
-    parents()[b] = a;
+    set_parent(a, b);
+    set_parent(b, a);
     EXPECT_EQ(other.find_contract_with_club(a, 0), nullptr);
 }
 
