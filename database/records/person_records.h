@@ -38,6 +38,9 @@ public:
 };
 
 // Bits of a person's flags word.
+// A change file added to the person's playing history: his entries are the
+// database's history records, no longer only those of the history file.
+inline constexpr uint64_t PERSON_FLAG_CHANGED_PLAYING_HISTORY = uint64_t{1} << 3;
 // Set on every person a stored reference resolved to: a person to keep.
 inline constexpr uint64_t PERSON_FLAG_REFERENCED = uint64_t{1} << 22;
 // A person of a substitute person table that a reference may take.
