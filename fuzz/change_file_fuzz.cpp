@@ -17,6 +17,38 @@ namespace {
 
 db::DATABASE* g_database = nullptr;
 
+// The id that fuzzing::populate gives the record `index` of a table.
+int32_t populated_id(int32_t type, int32_t index) { return 600000000 + type * 4000000 + index; }
+
+// populate makes basic persons only; history lines need full ones, after them.
+void add_players(db::DATABASE& database) {
+    for (int32_t index = 4; index < 6; ++index) {
+        db::DATABASE_RECORD* record = db::create_record(db::RECORD_TYPE_PERSON, 2);
+        if (!record) return;
+        record->unique_id = populated_id(db::RECORD_TYPE_PERSON, index);
+        database.get_table(db::RECORD_TYPE_PERSON)->add_record(record);
+    }
+}
+
+void fill(db::DATABASE& database) {
+    fuzzing::populate(database);
+    add_players(database);
+}
+
+// Playing-history lines against the records fill() makes.
+std::string history_seed() {
+    const auto id = [](int32_t type, int32_t index) { return std::to_string(populated_id(type, index)); };
+    const std::string comp = id(db::RECORD_TYPE_COMP, 0);
+    std::string text;
+    text += "\"PLAYING_HISTORY\" " + id(db::RECORD_TYPE_PERSON, 4) + " " + id(db::RECORD_TYPE_TEAM, 0) + " " + comp +
+            " 2010 30 12\n";
+    text += "\"PLAYING_HISTORY\" " + id(db::RECORD_TYPE_PERSON, 4) + " " + id(db::RECORD_TYPE_TEAM, 1) +
+            " \"\" 2008 \"\"\n";
+    text += "\"PLAYING_HISTORY\" " + id(db::RECORD_TYPE_PERSON, 0) + " " + id(db::RECORD_TYPE_TEAM, 0) + " " + comp +
+            " 2011 1 1\n";
+    return text;
+}
+
 void write_seeds(const std::string& folder) {
     db::sample::WORLD_OPTIONS options;
     options.scale = db::sample::small_world();
@@ -28,6 +60,8 @@ void write_seeds(const std::string& folder) {
                             selector);
         selector = selector == 0 ? 1 : 2;
     }
+    const std::string history = history_seed();
+    fuzzing::write_seed(folder + "/history.edt", std::vector<uint8_t>(history.begin(), history.end()), 2);
 }
 
 // What the commands add to the database, dropped between inputs.
@@ -42,10 +76,13 @@ void forget_changes(db::DATABASE& database) {
     database.blocked_names.clear();
     database.swear_words.clear();
     for (vhcore::TYPED_LIST& list : database.change_file_name_lists) list.clear();
-    const db::DATABASE_TABLE_BASE* points = database.get_table(db::RECORD_TYPE_STARTING_AVERAGE_POINTS);
-    if (points && points->get_count() > 256) {
+    const auto grown = [&database](int32_t type) {
+        const db::DATABASE_TABLE_BASE* table = database.get_table(static_cast<uint32_t>(type));
+        return table && table->get_count() > 256;
+    };
+    if (grown(db::RECORD_TYPE_STARTING_AVERAGE_POINTS) || grown(db::RECORD_TYPE_PLAYING_HISTORY)) {
         database.reset();
-        fuzzing::populate(database);
+        fill(database);
     }
 }
 
@@ -58,7 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         write_seeds(seeds);
         std::exit(0);
     }
-    fuzzing::populate(*g_database);
+    fill(*g_database);
     return 0;
 }
 

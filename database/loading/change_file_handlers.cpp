@@ -1,5 +1,6 @@
 // The resolvers that turn change-file texts into records, and the handlers
 // of the setting, name, word-list and points commands.
+#include <algorithm>
 #include <set>
 
 #include "database/database/database.h"
@@ -8,6 +9,7 @@
 #include "database/loading/change_file_parser.h"
 #include "database/match_shared/position_weightings.h"
 #include "database/records/alternative_names.h"
+#include "database/records/history_records.h"
 #include "database/records/record_keys.h"
 #include "generic/core/token_parser.h"
 #include "generic/core/unicode.h"
@@ -707,20 +709,33 @@ void CHANGE_FILE_PARSER::handle_other_division() {
     team->other_last_position = static_cast<uint8_t>(argument_int(tag("numb")));
 }
 
-// The history entry itself waits for the persons' history lists: until
-// then the line resolves its records, postpones basic persons and adds
-// nothing.
 void CHANGE_FILE_PARSER::handle_playing_history() {
     if (!is_direct_indexing()) return;
     DATABASE* database = the_database();
+    if (!database) return;
     const int32_t id = argument_int(tag("unid"));
     PERSON* person = id == -1 ? nullptr : find_by_id<PERSON>(RECORD_TYPE_PERSON, id);
     if (person && dynamic_cast<BASIC_PERSON*>(person)) {
-        if (database) database->defer_edt_line(line_text);
+        database->defer_edt_line(line_text);
         return;
     }
-    find_team(argument_text(tag("team")));
-    find_comp(argument_text(tag("comp")));
+    TEAM_BASE* team = find_team(argument_text(tag("team")));
+    COMP* comp = find_comp(argument_text(tag("comp")));
+    if (!person || !team) return;
+    // Adding reads the person's entries from the history file first, so
+    // the new one joins them instead of hiding them.
+    PLAYING_HISTORY* entry = database->add_playing_history(person);
+    if (!entry) return;
+    person->flags_word |= PERSON_FLAG_CHANGED_PLAYING_HISTORY;
+    entry->set_property(tag("clid"), TYPED_VALUE(static_cast<const DATABASE_RECORD&>(*team).unique_id));
+    entry->set_property(tag("year"), argument(tag("year")));
+    entry->set_property(tag("apps"), argument(tag("apps")));
+    entry->set_property(tag("gols"), argument(tag("goal")));
+    if (comp) entry->set_property(tag("divi"), TYPED_VALUE(comp->unique_id));
+    // The entry was placed by its blank year: place it by the year it got.
+    std::vector<PLAYING_HISTORY*>& entries = database->get_playing_history(person);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const PLAYING_HISTORY* a, const PLAYING_HISTORY* b) { return compare_playing_history(*a, *b); });
 }
 
 }  // namespace db

@@ -10,10 +10,30 @@ namespace db {
 namespace {
 
 using vhcore::STREAM_STATUS_GOOD;
+using vhcore::TYPED_VALUE;
 
-DATABASE_TABLE_BASE* team_table() {
+constexpr FOUR_CHAR_CODE code(const char (&text)[5]) { return vhcore::make_four_char_code(text); }
+
+DATABASE_TABLE_BASE* table_of(uint32_t type) {
     const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer();
-    return database ? database->get_table(RECORD_TYPE_TEAM) : nullptr;
+    return database ? database->get_table(type) : nullptr;
+}
+
+DATABASE_TABLE_BASE* team_table() { return table_of(RECORD_TYPE_TEAM); }
+
+// The record of the table of `type` that a value's key names, or none.
+DATABASE_RECORD* record_from_value(uint32_t type, const TYPED_VALUE& value, FOUR_CHAR_CODE key_code) {
+    DATABASE_TABLE_BASE* table = table_of(type);
+    return table ? table->find_by_key(typed_value_get_record_key(value, key_code)) : nullptr;
+}
+
+// Null, or an empty text as a change file hands it on.
+bool is_empty_value(const TYPED_VALUE& value) {
+    return value.is_null() || (value.is_string() && value.get_string().is_empty());
+}
+
+uint8_t count_from_value(const TYPED_VALUE& value) {
+    return is_empty_value(value) ? PLAYING_HISTORY::UNKNOWN_COUNT : static_cast<uint8_t>(value.get_unsigned());
 }
 
 void copy_header(DATABASE_RECORD& target, const DATABASE_RECORD& source) {
@@ -67,6 +87,30 @@ bool PLAYING_HISTORY::write_to_stream(vhcore::OUTPUT_STREAM& stream) const {
 bool PLAYING_HISTORY::resolve_record_references(DATABASE_BASE& database, bool, uint8_t status) {
     database.resolve_person_pointer(person, status);
     return true;
+}
+
+bool PLAYING_HISTORY::set_property(FOUR_CHAR_CODE property, const TYPED_VALUE& value) {
+    switch (property) {
+        case code("clid"):
+            team = dynamic_cast<TEAM_BASE*>(record_from_value(RECORD_TYPE_TEAM, value, code("Ttea")));
+            team_key = get_record_key_of(team);
+            return true;
+        case code("divi"):
+            division_key = get_record_key_of(record_from_value(RECORD_TYPE_COMP, value, code("comp")));
+            return true;
+        case code("year"):
+            // An empty year keeps the one there.
+            if (!is_empty_value(value)) year = static_cast<uint16_t>(value.get_int());
+            return true;
+        case code("apps"):
+            appearances = count_from_value(value);
+            return true;
+        case code("gols"):
+            goals = count_from_value(value);
+            return true;
+        default:
+            return DATABASE_RECORD::set_property(property, value);
+    }
 }
 
 bool NON_PLAYING_HISTORY::read_from_stream(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments) {

@@ -46,6 +46,11 @@ public:
     bool read_from_stream(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments) override;
     bool write_to_stream(vhcore::OUTPUT_STREAM& stream) const override;
     bool resolve_record_references(DATABASE_BASE& database, bool server, uint8_t status) override;
+    // 'clid' and 'divi' take a key (a unique id will do) and keep {-1, -1}
+    // when it names no record; 'year', 'apps' and 'gols' take a number (an
+    // empty text counts as no value: the year stays, a count is unknown).
+    // Other codes go to the record base.
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
 
     RECORD_FIELD person;  // a stored person-table index until resolved
     uint16_t year = 1900;

@@ -85,6 +85,9 @@ enum PERSON_TYPE : uint8_t {
 inline constexpr uint64_t PERSON_FLAG_FEMALE = uint64_t{1} << 12;
 // The person was appointed to a job through the job properties.
 inline constexpr uint64_t PERSON_FLAG_APPOINTED = uint64_t{1} << 21;
+// A change file added to the person's playing history: his entries are the
+// database's history records, no longer only those of the history file.
+inline constexpr uint64_t PERSON_FLAG_CHANGED_PLAYING_HISTORY = uint64_t{1} << 3;
 // Set on every person a stored reference resolved to: a person to keep. A
 // record replaced in the person table while it carries the bit goes to the
 // database's kept list instead of being deleted.

@@ -383,6 +383,87 @@ TEST_F(ChangeFileParserTest, AveragePointsOutsideAndInsideTheEditor) {
     vhmatchshared::position_weightings().clear();
 }
 
+TEST_F(ChangeFileParserTest, PlayingHistoryAddsAnEntryForAFullPerson) {
+    CLUB* rovers = club(600000010, "Harbour Rovers", "Rovers");
+    TEAM* team = team_of(rovers, 600000011);
+    add<COMP>(RECORD_TYPE_COMP, 600000040);
+    auto* player = add<ACTUAL_PLAYER>(RECORD_TYPE_PERSON, 600000070);
+    add<BASIC_PERSON>(RECORD_TYPE_PERSON, 600000071);
+    DATABASE_TABLE<PLAYING_HISTORY>& table = *database->playing_history_table();
+
+    // No such person, a basic person (postponed), no such team: no entry.
+    run("\"PLAYING_HISTORY\" 600000079 \"Rovers\" 600000040 2010 30 12");
+    run("\"PLAYING_HISTORY\" 600000071 \"Rovers\" 600000040 2010 30 12");
+    run("\"PLAYING_HISTORY\" 600000070 \"Nowhere\" 600000040 2010 30 12");
+    EXPECT_EQ(table.get_count(), 0u);
+    EXPECT_EQ(player->flags_word, 0u);
+    ASSERT_EQ(database->deferred_edt_lines.size(), 1u);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Team \"Nowhere\" not found"});
+
+    // No competition, an empty count and a missing one: no 'divi', both unknown.
+    run("\"PLAYING_HISTORY\" 600000070 600000011 \"\" 2008 \"\"");
+    run("\"PLAYING_HISTORY\" 600000070 \"Rovers\" 600000040 2010 30 12");
+    ASSERT_EQ(table.get_count(), 2u);
+    EXPECT_NE(player->flags_word & PERSON_FLAG_CHANGED_PLAYING_HISTORY, 0u);
+    // Ordered by the years they got, not the blank year they were added with.
+    const std::vector<PLAYING_HISTORY*>& entries = database->get_playing_history(player);
+    ASSERT_EQ(entries.size(), 2u);
+    const PLAYING_HISTORY& early = *entries[0];
+    const PLAYING_HISTORY& late = *entries[1];
+    EXPECT_EQ(late.year, 2010);
+    EXPECT_EQ(late.person.get(), player);
+    EXPECT_EQ(late.team, team);
+    EXPECT_EQ(late.team_key.unique_id, 600000011);
+    EXPECT_EQ(late.division_key.unique_id, 600000040);
+    EXPECT_EQ(late.appearances, 30);
+    EXPECT_EQ(late.goals, 12);
+    EXPECT_EQ(early.year, 2008);
+    EXPECT_EQ(early.team, team);
+    EXPECT_EQ(early.division_key, NO_RECORD_KEY);
+    EXPECT_EQ(early.appearances, PLAYING_HISTORY::UNKNOWN_COUNT);
+    EXPECT_EQ(early.goals, PLAYING_HISTORY::UNKNOWN_COUNT);
+    EXPECT_EQ(late.unique_id, early.unique_id + 1);
+}
+
+TEST_F(ChangeFileParserTest, PlayingHistoryPropertiesFindTheirRecordsByKey) {
+    CLUB* rovers = club(600000010, "Harbour Rovers", "Rovers");
+    TEAM* team = team_of(rovers, 600000011);
+    add<COMP>(RECORD_TYPE_COMP, 600000040, 600000041);
+    PLAYING_HISTORY* entry = PLAYING_HISTORY::create();
+    struct CASE {
+        vhcore::FOUR_CHAR_CODE property;
+        TYPED_VALUE value;
+        RECORD_KEY team_key;
+        RECORD_KEY division_key;
+        uint16_t year;
+        uint8_t appearances;
+    };
+    const CASE cases[] = {
+        {code("clid"), TYPED_VALUE(600000011), {600000011, 600000011}, NO_RECORD_KEY, 1900, 0},
+        {code("divi"), TYPED_VALUE(600000040), {600000011, 600000011}, {600000040, 600000041}, 1900, 0},
+        // A key whose original id differs names nothing.
+        {code("divi"), TYPED_VALUE(static_cast<long long>(record_key_to_int64({600000040, 5}))),
+         {600000011, 600000011}, NO_RECORD_KEY, 1900, 0},
+        {code("clid"), TYPED_VALUE(600000019), NO_RECORD_KEY, NO_RECORD_KEY, 1900, 0},
+        {code("year"), TYPED_VALUE("1999"), NO_RECORD_KEY, NO_RECORD_KEY, 1999, 0},
+        {code("year"), TYPED_VALUE(""), NO_RECORD_KEY, NO_RECORD_KEY, 1999, 0},
+        {code("apps"), TYPED_VALUE("300"), NO_RECORD_KEY, NO_RECORD_KEY, 1999, 44},
+        {code("apps"), TYPED_VALUE(), NO_RECORD_KEY, NO_RECORD_KEY, 1999, 255},
+    };
+    for (const CASE& c : cases) {
+        EXPECT_TRUE(entry->set_property(c.property, c.value));
+        EXPECT_EQ(entry->team_key, c.team_key) << &c - cases;
+        EXPECT_EQ(entry->division_key, c.division_key) << &c - cases;
+        EXPECT_EQ(entry->year, c.year) << &c - cases;
+        EXPECT_EQ(entry->appearances, c.appearances) << &c - cases;
+    }
+    EXPECT_EQ(entry->team, nullptr);
+    entry->set_property(code("clid"), TYPED_VALUE(600000011));
+    EXPECT_EQ(entry->team, team);
+    EXPECT_FALSE(entry->set_property(code("zzzz"), TYPED_VALUE(1)));
+    free_playing_history(entry);
+}
+
 TEST_F(ChangeFileParserTest, DeletePersonFindsItsPersonById) {
     auto* player = add<ACTUAL_PLAYER>(RECORD_TYPE_PERSON, 600000070);
     add<BASIC_PERSON>(RECORD_TYPE_PERSON, 600000071);
