@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "database/database/database_lists.h"
+#include "database/database/language_name_set.h"
+#include "database/records/person_name_table.h"
 #include "database/records/database.h"
 #include "database/records/typed_table.h"
 #include "database/records/record_classes.h"
@@ -286,7 +288,10 @@ public:
     // Fixture names made while there is no fixture-name table (owned).
     std::vector<FIXTURE_NAME*> unfiled_fixture_names;
     std::recursive_mutex fixture_name_lock;
-    std::vector<std::unique_ptr<LANGUAGE_TABLE>> language_tables;
+    // Name sets held for languages (store mode), cleared with the tables.
+    std::vector<std::unique_ptr<LANGUAGE_NAME_SET>> language_tables;
+    // The person names of the current language; none until one is read.
+    std::unique_ptr<PERSON_NAME_TABLE> person_name_table;
     std::map<int32_t, vhcore::STRING> language_name_map;
     uint8_t playing_history_node_version = 3;
     uint8_t non_playing_history_node_version = 3;

@@ -197,12 +197,6 @@ struct REGENERATION_TEMPLATE {
     std::vector<int32_t> values;
 };
 
-// The names of one language, as a language database gives them.
-struct LANGUAGE_TABLE {
-    virtual ~LANGUAGE_TABLE() = default;
-    int32_t language_id = -1;
-};
-
 // A person's history entries read from the history files, with the person.
 template <class T>
 struct HISTORY_CACHE {

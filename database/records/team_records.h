@@ -52,6 +52,8 @@ struct TEAM_CONTAINER_IN_GAME_DATA {
 // The common part of clubs and nations: their teams, the first one first.
 class TEAM_CONTAINER : public DATABASE_RECORD {
 public:
+    ~TEAM_CONTAINER() override { release_alternative_names(alternative_names); }
+    ALTERNATIVE_NAME_LIST** get_alternative_names() override { return &alternative_names; }
     TEAM_BASE* get_first_team() const { return teams.empty() ? nullptr : teams.front(); }
     void create_in_game_data() override {
         if (!in_game_data) in_game_data = std::make_unique<TEAM_CONTAINER_IN_GAME_DATA>();
@@ -73,6 +75,7 @@ public:
         in_game_data.reset();
         teams.clear();
         teams.shrink_to_fit();
+        release_alternative_names(alternative_names);
     }
 
     std::vector<TEAM_BASE*> teams;  // not owned: the team table owns them
@@ -81,6 +84,7 @@ public:
     vhcore::STRING short_name;  // 'TCsn'
     uint8_t grammar_form = 0;   // 'TClg'
     uint8_t short_name_grammar_form = 0;  // 'TCsg'
+    ALTERNATIVE_NAME_LIST* alternative_names = nullptr;  // owned
 };
 
 // What a club keeps beyond its record: the attendance figure and the two
@@ -233,6 +237,7 @@ public:
     std::vector<CLUB*> leading_clubs;  // by reputation, not owned
     std::vector<NATION_ENTRY> entries;
     vhcore::STRING three_letter_name;  // 'N3ln'
+    vhcore::STRING nationality;        // 'Nnty'
     // Reputations that competitions have in this nation instead of their own.
     std::vector<std::pair<COMP*, int32_t>> comp_reputation_overrides;
     int32_t selected_player_count = 0;
