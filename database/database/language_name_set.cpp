@@ -235,10 +235,10 @@ constexpr int32_t NATION_GIVING_NATIONALITY = 145174;
 
 void apply_nation(DATABASE& database, const LANGUAGE_NAME_ENTRY& e) {
     if (NATION* nation = record_of<NATION>(database, RECORD_TYPE_NATION, e.unique_id)) {
-        nation->long_name = e.texts[0];
-        nation->grammar_form = e.forms[0];
+        nation->name = e.texts[0];
+        nation->long_name_form = e.forms[0];
         nation->short_name = e.texts[1];
-        nation->short_name_grammar_form = e.forms[1];
+        nation->short_name_form = e.forms[1];
         nation->three_letter_name = e.texts[2];
         if (e.unique_id != NATION_SHARING_NATIONALITY) nation->nationality = e.texts[3];
         replace_alternative_names(*nation, e.alternative_names);
@@ -262,16 +262,17 @@ void apply_club(DATABASE& database, const LANGUAGE_NAME_ENTRY& e) {
             marker->removed_record_value = e.removed_club_value;
         return;
     }
-    club->long_name = shared(e.texts[0]);
-    club->grammar_form = e.forms[0];
+    club->name = shared(e.texts[0]);
+    club->long_name_form = e.forms[0];
     club->short_name = shared(e.texts[1]);
-    club->short_name_grammar_form = e.forms[1];
+    club->short_name_form = e.forms[1];
     // The short names and the nickname live in the club's in-game parts.
     if (CLUB_IN_GAME_DATA* in_game = club->club_in_game_data.get()) {
         in_game->six_letter_name = shared(e.texts[2]);
         in_game->three_letter_name = shared(e.texts[3]);
     }
-    if (club->in_game_data) club->in_game_data->in_game_name = shared(e.texts[5]);
+    club->nickname_form = e.forms[2];
+    if (club->in_game_data) club->in_game_data->nickname = shared(e.texts[5]);
     replace_alternative_names(*club, e.alternative_names);
     DATABASE_SUMMARY::get_instance().set_club_name(e.unique_id, e.texts[1]);
 }

@@ -92,7 +92,7 @@ bool DATABASE::find_team_for_match(int32_t index, int32_t unique_id, uint8_t typ
     if (!out) {
         // The container gets its team of that kind.
         const bool national = dynamic_cast<NATION*>(container) != nullptr;
-        DATABASE_RECORD* made = create_record(RECORD_TYPE_TEAM, national ? NATIONAL_TEAM::spec.class_byte : 0);
+        DATABASE_RECORD* made = create_record(RECORD_TYPE_TEAM, national ? NATIONAL_TEAM::spec.class_byte : TEAM::spec.class_byte);
         auto* team = dynamic_cast<TEAM_BASE*>(made);
         if (!team) {
             if (made) made->destroy(1);

@@ -57,7 +57,11 @@ DATABASE_RECORD* create_record(int32_t type, uint8_t kind) {
         case RECORD_TYPE_CLUB:
             return make_registered_record(type, kind == LEAGUE_BODY_CLUB::spec.class_byte ? kind : 0);
         case RECORD_TYPE_TEAM:
-            return make_registered_record(type, kind == NATIONAL_TEAM::spec.class_byte ? kind : 0);
+            // The class marker of the team table: any other is a read error.
+            if (kind != TEAM_BASE::spec.class_byte && kind != TEAM::spec.class_byte &&
+                kind != NATIONAL_TEAM::spec.class_byte)
+                return nullptr;
+            return make_registered_record(type, kind);
         case RECORD_TYPE_STARTING_DRAFT_TRANSFER: {
             if (get_game_start_year() >= 2023) store_game_start_year(2022);
             auto* transfer = dynamic_cast<STARTING_DRAFT_TRANSFER*>(make_registered_record(type, 0));

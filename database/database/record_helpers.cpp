@@ -288,7 +288,7 @@ void DATABASE::replace_person(PERSON* person, int32_t index, bool keep) {
     auto* contract_club = dynamic_cast<CLUB*>(old->get_contract_club());
     if (contract_club) replace_person_in_club(contract_club, old_actual, new_actual, old_player, new_player);
     const auto* team = dynamic_cast<const TEAM_BASE*>(old->get_current_team());
-    auto* team_club = team ? dynamic_cast<CLUB*>(team->container) : nullptr;
+    auto* team_club = team ? team->get_club() : nullptr;
     if (team_club && team_club != contract_club)
         replace_person_in_club(team_club, old_actual, new_actual, old_player, new_player);
 }
@@ -297,8 +297,9 @@ void replace_person_in_club(CLUB* club, PERSON_PART* old_part, PERSON_PART* new_
                             PERSON_PART* new_player) {
     for (CLUB* current = club; current; current = current->get_next_affiliate_club()) {
         for (TEAM_BASE* team : current->teams) {
-            if (!team) continue;
-            std::vector<PERSON_PART*>& players = team->players;
+            auto* club_team = dynamic_cast<TEAM*>(team);
+            if (!club_team) continue;
+            std::vector<PERSON_PART*>& players = club_team->players;
             for (auto entry = players.begin(); entry != players.end();) {
                 const bool is_old = *entry == old_part || (old_player && *entry == old_player);
                 if (!is_old) {

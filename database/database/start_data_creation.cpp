@@ -293,12 +293,16 @@ int32_t DATABASE::create_team_stadium_change(TEAM_BASE* team, STADIUM* new_stadi
     change->new_stadium = new_stadium;
     // The stadium the team plays in now: its own, else its club's first
     // team's, following first teams while they lead elsewhere.
-    STADIUM* current = team ? team->stadium : nullptr;
+    const auto stadium_of = [](const TEAM_BASE* of) {
+        const auto* club_team = dynamic_cast<const TEAM*>(of);
+        return club_team ? club_team->get_stadium() : nullptr;
+    };
+    STADIUM* current = stadium_of(team);
     for (const TEAM_BASE* step = team; !current && step;) {
-        const auto* club = dynamic_cast<const CLUB*>(step->container);
+        const CLUB* club = step->get_club();
         const TEAM_BASE* first = club ? club->get_first_team() : nullptr;
         if (!first || first == step) break;
-        current = first->stadium;
+        current = stadium_of(first);
         step = first;
     }
     change->old_stadium = current;
@@ -307,14 +311,14 @@ int32_t DATABASE::create_team_stadium_change(TEAM_BASE* team, STADIUM* new_stadi
     change->flag = 1;
     change->attendance = attendance;
     change->second_figure = second_figure;
-    auto* club = team ? dynamic_cast<CLUB*>(team->container) : nullptr;
+    CLUB* club = team ? team->get_club() : nullptr;
     if (club && attendance > 0 && second_figure > 0) {
         club->create_in_game_data();
-        change->previous_attendance = club->data.attendance;
+        change->previous_attendance = club->in_game_data->attendance;
         change->previous_second_figure = club->club_in_game_data->second_attendance_figure;
-        club->data.attendance = attendance;
-        club->data.attendance_low = attendance / 2;
-        club->data.attendance_high = static_cast<int32_t>(int64_t{attendance} * 3 / 2);
+        club->in_game_data->attendance = attendance;
+        club->in_game_data->minimum_attendance = attendance / 2;
+        club->in_game_data->maximum_attendance = static_cast<int32_t>(int64_t{attendance} * 3 / 2);
         club->club_in_game_data->second_attendance_figure = second_figure;
     } else {
         change->previous_attendance = -1;

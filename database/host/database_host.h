@@ -17,6 +17,7 @@ namespace db {
 class ATTACHED_FIXTURE;
 class DATABASE_RECORD;
 class HUMAN_PART;
+class NATION;
 
 // The data version of the rules of this program: stored record keys carry
 // their key format byte from FIRST_KEY_FORMAT_DATA_VERSION on.
@@ -74,6 +75,16 @@ public:
     virtual int32_t get_rule_group_entry_count(int32_t nation_unique_id) const {
         (void)nation_unique_id;
         return NO_RULE_GROUP;
+    }
+
+    // Whether the nation's rules treat two team types alike (`strict`: in
+    // the strict sense); the rules engine answers, the default never does.
+    virtual bool are_team_types_equivalent(const NATION* nation, uint8_t type_a, uint8_t type_b, bool strict) const {
+        (void)nation;
+        (void)type_a;
+        (void)type_b;
+        (void)strict;
+        return false;
     }
 
     const std::vector<vhcore::STRING>& comp_errors() const { return comp_errors_; }

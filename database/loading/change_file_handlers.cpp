@@ -6,6 +6,7 @@
 #include "database/database/database_summary.h"
 #include "database/host/database_host.h"
 #include "database/loading/change_file_parser.h"
+#include "database/match_shared/position_weightings.h"
 #include "database/records/alternative_names.h"
 #include "database/records/record_keys.h"
 #include "generic/core/token_parser.h"
@@ -133,8 +134,9 @@ TEAM_BASE* CHANGE_FILE_PARSER::find_team(const STRING& text) {
         const size_t count = std::min<size_t>(list.size(), teams->get_count());
         for (size_t position = 0; position < count; ++position) {
             TEAM_BASE* team = list[position];
-            if (!team || team->team_type != 0 || !team->container) continue;
-            if (team->container->short_name == text || team->container->long_name == text) return team;
+            const TEAM_CONTAINER* container = team ? team->get_container() : nullptr;
+            if (!container || team->team_type != 0) continue;
+            if (container->short_name == text || container->name == text) return team;
         }
     }
     report_if_reporting(format_change_message("Team \"[%string#1]\" not found", text));
@@ -151,7 +153,7 @@ NATION* CHANGE_FILE_PARSER::find_nation(const STRING& text, bool report_empty) {
     if (DATABASE_TABLE<NATION>* nations = table_of<NATION>(RECORD_TYPE_NATION)) {
         for (NATION* nation : nations->records()) {
             if (!nation) continue;
-            if (equals_ignoring_case(nation->short_name, text) || equals_ignoring_case(nation->long_name, text))
+            if (equals_ignoring_case(nation->short_name, text) || equals_ignoring_case(nation->name, text))
                 return nation;
             const STRING id = id_text(*nation);
             if ((has_prefix && id == prefix) || id == text) return nation;
@@ -243,8 +245,8 @@ PERSON* CHANGE_FILE_PARSER::find_person() {
                 const DATABASE_RECORD* team = access.get_contract_team ? access.get_contract_team(*person) : nullptr;
                 const auto* typed = dynamic_cast<const TEAM_BASE*>(team);
                 if (!team_text.is_empty()) {
-                    if (!typed || !typed->container ||
-                        (typed->container->short_name != team_text && typed->container->long_name != team_text))
+                    const TEAM_CONTAINER* container = typed ? typed->get_container() : nullptr;
+                    if (!container || (container->short_name != team_text && container->name != team_text))
                         continue;
                 }
             }
@@ -335,7 +337,7 @@ void CHANGE_FILE_PARSER::handle_retain_players() {
     if (!is_direct_indexing()) return;
     TEAM_BASE* team = find_team(argument_text(tag("team")));
     if (!team || team->is_national()) return;
-    if (auto* club = dynamic_cast<CLUB*>(team->container)) club->retain_players = true;
+    if (CLUB* club = team->get_club()) club->retain_players = true;
 }
 
 void CHANGE_FILE_PARSER::handle_retain_nation_players() {
@@ -397,11 +399,11 @@ void CHANGE_FILE_PARSER::handle_name_change(bool long_name, bool short_name, boo
     if (kind_allows(record_kind, RECORD_TYPE_CLUB) && passes(NAME_KIND_CLUBS)) {
         if (CLUB* club = find_by_key<CLUB>(RECORD_TYPE_CLUB, key)) {
             CLUB_IN_GAME_DATA* in_game = club->club_in_game_data.get();
-            if (long_name) club->long_name = name;
+            if (long_name) club->name = name;
             if (short_name) club->short_name = name;
             if (in_game && (short_name || six_letter)) in_game->six_letter_name = first_characters(name, 6);
             if (in_game && three_letter) in_game->three_letter_name = first_characters(name, 3);
-            if (club->in_game_data && in_game) club->in_game_data->in_game_name.clear();
+            if (club->in_game_data && in_game) club->in_game_data->nickname.clear();
             note_name_change(CHANGED_CLUBS, *club);
             found = true;
         }
@@ -410,7 +412,7 @@ void CHANGE_FILE_PARSER::handle_name_change(bool long_name, bool short_name, boo
     }
     if (record_kind == -1 && passes(NAME_KIND_NATIONS)) {
         if (NATION* nation = find_by_key<NATION>(RECORD_TYPE_NATION, key)) {
-            if (long_name) nation->long_name = name;
+            if (long_name) nation->name = name;
             if (short_name) nation->short_name = name;
             if (three_letter) nation->three_letter_name = name;
             note_name_change(CHANGED_NATIONS, *nation);
@@ -475,14 +477,14 @@ void CHANGE_FILE_PARSER::handle_gender_change(bool short_name, bool long_name) {
 
     if (kind_allows(record_kind, RECORD_TYPE_CLUB) && passes(NAME_KIND_CLUBS)) {
         if (CLUB* club = find_by_key<CLUB>(RECORD_TYPE_CLUB, key)) {
-            club->grammar_form = gender;
-            club->short_name_grammar_form = gender;
+            club->long_name_form = static_cast<uint8_t>(gender);
+            club->short_name_form = static_cast<uint8_t>(gender);
             found = true;
         }
         if (unique_id != -1) {
             if (TEAM_BASE* team = team_with_id(unique_id)) {
-                if (long_name) team->name_grammar_form = static_cast<int8_t>(gender);
-                if (short_name) team->short_name_grammar_form = gender;
+                if (long_name) team->long_name_form = static_cast<uint8_t>(gender);
+                if (short_name) team->short_name_form = static_cast<uint8_t>(gender);
                 found = true;
             }
         }
@@ -641,7 +643,8 @@ void CHANGE_FILE_PARSER::handle_average_points() {
     TEAM_BASE* team = team_id == -1 ? nullptr : find_by_id<TEAM_BASE>(RECORD_TYPE_TEAM, team_id);
     if (!team) team = find_team(argument_text(tag("team")));
     if (!team) return;
-    if (!team->in_game_data) {
+    const auto* club_team = dynamic_cast<const TEAM*>(team);
+    if (!club_team || !club_team->in_game_data) {
         database->defer_edt_line(line_text);
         return;
     }
@@ -687,14 +690,21 @@ void CHANGE_FILE_PARSER::handle_summed_points() {
     }
 }
 
+void CHANGE_FILE_PARSER::handle_weighting() {
+    if (!is_direct_indexing()) return;
+    // Unknown position or attribute words have no effect.
+    vhmatchshared::position_weightings().set_position_attribute_weight(
+        argument_text(tag("posi")), argument_text(tag("attr")), static_cast<uint8_t>(argument_int(tag("weig"))));
+}
+
 void CHANGE_FILE_PARSER::handle_other_division() {
     if (!is_direct_indexing()) return;
     COMP* comp = find_comp(argument_text(tag("comp")));
     if (!comp) return;
-    TEAM_BASE* team = find_team(argument_text(tag("team")));
+    auto* team = dynamic_cast<TEAM*>(find_team(argument_text(tag("team"))));
     if (!team) return;
     team->other_division = comp;
-    team->other_division_last_position = static_cast<uint8_t>(argument_int(tag("numb")));
+    team->other_last_position = static_cast<uint8_t>(argument_int(tag("numb")));
 }
 
 // The history entry itself waits for the persons' history lists: until

@@ -422,6 +422,7 @@ void CHANGE_FILE_PARSER::execute_command() {
         case 36: return handle_average_points();
         case 58: return handle_summed_points();
         case 62: return handle_other_division();
+        case 37: return handle_weighting();
         case 106: return handle_playing_history();
         // The other commands' handlers come with their own record classes;
         // "CANNOT_FLY" and "DEBUG_MODE" never do anything.

@@ -122,6 +122,7 @@ private:
     void handle_average_points();
     void handle_summed_points();
     void handle_other_division();
+    void handle_weighting();
     void handle_playing_history();
 };
 

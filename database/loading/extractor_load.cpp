@@ -13,6 +13,7 @@
 #include "database/loading/league_bodies.h"
 #include "database/loading/simple_vars.h"
 #include "database/loading/table_blocks.h"
+#include "database/match_shared/position_weightings.h"
 #include "database/records/database_log.h"
 #include "database/records/record_resolution.h"
 #include "database/records/stream_counts.h"
@@ -277,6 +278,15 @@ bool load_extractor_base_tables(DATABASE& database, FILE_ITEM& folder, bool coun
     if (!load_link_list_file(database.manager_player_preferences, archive, "manager_player_preferences",
                              &read_manager_player_preferences))
         return false;
+
+    // The attribute weights per position, when the data carries them.
+    if (const vhcore::INPUT_STREAM_REFERENCE weightings = open_dat_entry(archive, STRING("position_weightings"))) {
+        vhmatchshared::position_weightings().clear();
+        if (!vhmatchshared::position_weightings().read_position_weightings(*weightings)) {
+            DATABASE_LOG("extractor load: position_weightings does not read");
+            return false;
+        }
+    }
 
     database.resolve_all_references(0);
     create_league_body_clubs(database);

@@ -6,6 +6,7 @@
 #include "database/loading/extractor_load.h"
 #include "database/loading/simple_vars.h"
 #include "database/loading/table_blocks.h"
+#include "database/match_shared/position_weightings.h"
 #include "generic/compression/compression_stream.h"
 #include "generic/files/data_file_streams.h"
 #include "generic/streams/stream_values.h"
@@ -80,6 +81,9 @@ bool write_extractor_archive(const DATABASE& database, vhcore::FILE_ITEM& folder
                                          return write_manager_player_preferences(database.manager_player_preferences,
                                                                                  out);
                                      });
+    written = written && write_entry(*archive, "position_weightings", version, [](vhcore::OUTPUT_STREAM& out) {
+        return vhmatchshared::position_weightings().write_position_weightings(out);
+    });
     return archive->finish_archive() == 0 && written;
 }
 

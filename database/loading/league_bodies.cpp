@@ -50,43 +50,44 @@ struct FIX_COMPS {
 
 bool club_has(const CLUB& club, const COMP* comp) { return comp && club.find_entry_by_id(comp->unique_id); }
 
-void fix_team(DATABASE& database, TEAM_BASE& team, size_t position, const FIX_COMPS& c) {
+void fix_team(DATABASE& database, TEAM& team, size_t position, const FIX_COMPS& c) {
     NATION* nation = nullptr;
     CLUB* club = nullptr;
     if (team.is_national()) {
-        nation = dynamic_cast<NATION*>(team.container);
+        nation = dynamic_cast<NATION*>(team.get_container());
     } else {
-        club = dynamic_cast<CLUB*>(team.container);
+        club = dynamic_cast<CLUB*>(team.get_container());
         nation = club ? club->nation : nullptr;
     }
     const int32_t nation_id = id_of(nation);
-    const int32_t division_id = id_of(team.division);
+    const int32_t division_id = id_of(team.division.get());
 
     // T1, T3: club teams without a division.
-    if (club && !team.division) {
+    if (club && !team.division.get()) {
         if (team.team_type == 0 && nation_id == NATION_WITH_OWN_BODY_FLAG && !(club->flags & CLUB::FLAG_BIT_0) &&
             !host().is_season_check_exempt_club(club->unique_id))
             team.division = c.n;
     }
-    if (team.container && team.division && team.other_division == team.division && division_id == 40)
-        team.other_division = nullptr;
-    if (club && !team.division && id_of(club->nation) == 755) team.division = c.n;
-    if (club && team.division && nation_id == 801 && (division_id == 353078 || division_id == 353063))
-        club->add_regional_division_at_level(*team.division);
+    if (team.get_container() && team.division.get() && team.other_division.get() == team.division.get() &&
+        division_id == 40)
+        team.other_division.set_none();
+    if (club && !team.division.get() && id_of(club->nation) == 755) team.division = c.n;
+    if (club && team.division.get() && nation_id == 801 && (division_id == 353078 || division_id == 353063))
+        club->add_regional_division_at_level(*team.division.get());
     if (team.team_type == 15 && nation_id == 798) team.team_type = 11;
     if (team.team_type == 16 && nation_id == 784) team.team_type = 30;
-    if (club && team.division && nation_id == 788 &&
+    if (club && team.division.get() && nation_id == 788 &&
         ((division_id >= 55065659 && division_id <= 55065665) || division_id == 55065643)) {
-        team.division->flags |= COMP::FLAG_REGIONAL;
-        club->add_regional_division(division_entry(team.division, LEVEL_TWO));
+        team.division.get()->flags |= COMP::FLAG_REGIONAL;
+        club->add_regional_division(division_entry(team.division.get(), LEVEL_TWO));
     }
     if (club && nation_id == 45 && club->regional_divisions.empty()) {
         COMP* target = division_id == 136513 || division_id == 136514
-                           ? team.division
+                           ? team.division.get()
                            : find<COMP>(database, RECORD_TYPE_COMP, 136513 + static_cast<int32_t>(position & 1));
         club->add_regional_division(division_entry(target, LEVEL_ONE));
     }
-    if (club && team.division && nation_id == 760 && c.a && c.b && !club_has(*club, c.a) && !club_has(*club, c.b)) {
+    if (club && team.division.get() && nation_id == 760 && c.a && c.b && !club_has(*club, c.a) && !club_has(*club, c.b)) {
         if (club_has(*club, c.q) || club_has(*club, c.s)) {
             club->add_regional_division(division_entry(c.a, LEVEL_ONE));
             return;
@@ -95,15 +96,15 @@ void fix_team(DATABASE& database, TEAM_BASE& team, size_t position, const FIX_CO
             club->add_regional_division(division_entry(c.b, LEVEL_ONE));
             return;
         }
-        COMP* division = team.division;
+        COMP* division = team.division.get();
         if (division == c.a || division == c.q || division == c.s) {
             club->add_regional_division(division_entry(c.a, LEVEL_ONE));
             if (division == c.q || division == c.s) club->add_regional_division(division_entry(division, LEVEL_TWO));
         } else if (division == c.b || division == c.p || division == c.r) {
             club->add_regional_division(division_entry(c.b, LEVEL_ONE));
             if (division == c.p || division == c.r) club->add_regional_division(division_entry(division, LEVEL_TWO));
-        } else if (division_id == 7500000 && (team.last_division == c.a || team.last_division == c.b)) {
-            club->add_regional_division(division_entry(team.last_division, LEVEL_ONE));
+        } else if (division_id == 7500000 && (team.last_division.get() == c.a || team.last_division.get() == c.b)) {
+            club->add_regional_division(division_entry(team.last_division.get(), LEVEL_ONE));
         }
     }
 }
@@ -130,7 +131,7 @@ TEAM_BASE* get_or_create_team(DATABASE& database, TEAM_CONTAINER& container, uin
     TEAM_BASE* team = nullptr;
     if (team_unique_id == -1) {
         if (TEAM_BASE* own = container.get_team_of_type(kind)) return own;
-        team = dynamic_cast<TEAM_BASE*>(create_record(RECORD_TYPE_TEAM, national ? NATIONAL_TEAM::spec.class_byte : 0));
+        team = dynamic_cast<TEAM_BASE*>(create_record(RECORD_TYPE_TEAM, national ? NATIONAL_TEAM::spec.class_byte : TEAM::spec.class_byte));
         if (!team) return nullptr;
         team->team_type = kind;
         team->container = &container;
@@ -203,7 +204,7 @@ void give_league_bodies_nation_kits(DATABASE& database) {
         club.create_in_game_data();
         if (!nation->in_game_data) continue;
         for (const TEAM_KIT_FOR_YEAR* kit : nation->in_game_data->kits)
-            if (kit && kit->second_kind != 0 && kit->kit_number <= 1) club.in_game_data->add_kit_copy(*kit);
+            if (kit && kit->outfield != 0 && static_cast<int8_t>(kit->kit_index) <= 1) club.in_game_data->add_kit_copy(*kit);
     }
 }
 
@@ -264,7 +265,7 @@ void apply_post_load_fixes(DATABASE& database, bool load_archives) {
     if (DATABASE_TABLE<TEAM_BASE>* teams = database.team_base_table()) {
         const auto& records = teams->records();
         for (size_t position = 0; position < records.size(); ++position)
-            if (TEAM_BASE* team = records[position]) fix_team(database, *team, position, comps);
+            if (auto* team = dynamic_cast<TEAM*>(records[position])) fix_team(database, *team, position, comps);
     }
     const bool main_edition = host().game_type_is_cv();
     if (main_edition) {

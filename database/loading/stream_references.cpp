@@ -380,13 +380,13 @@ bool write_team_reference_long(const TEAM_BASE* team, OUTPUT_STREAM& stream) {
     vhcore::write_int32(stream, team->unique_id);
     vhcore::write_int32(stream, original_of(*team));
     vhcore::write_uint8(stream, team->team_type);
-    vhcore::write_uint8(stream, team->flags);
+    vhcore::write_uint8(stream, team->team_flags);
     if (team->container_kind != 0) {
         vhcore::write_uint8(stream, team->container_kind);
-        return write_key_reference(team->container, stream);
+        return write_key_reference(team->get_container(), stream);
     }
     vhcore::write_uint8(stream, CLUB_CONTAINER);
-    return write_positioned_key(team->container, stream, 2);
+    return write_positioned_key(team->get_container(), stream, 2);
 }
 
 bool read_team_reference_long(TEAM_BASE*& out, INPUT_STREAM& stream, uint8_t form) {
@@ -422,7 +422,7 @@ bool read_team_reference_long(TEAM_BASE*& out, INPUT_STREAM& stream, uint8_t for
         found = active[position];
     if (!found) found = teams->get_typed_record(position);
     if (!found) return false;
-    found->flags = status;
+    found->team_flags = status;
     out = found;
     return true;
 }

@@ -37,20 +37,25 @@ bool read_in_game_entry(DATABASE_TABLE_BASE& table, DATABASE_RECORD* record, vhc
         case RECORD_TYPE_CLUB:
             return CLUB::read_in_game_data(dynamic_cast<CLUB*>(record), stream, game_mode);
         case RECORD_TYPE_NATION:
-            return TEAM_CONTAINER::read_in_game_data(dynamic_cast<NATION*>(record), stream, game_mode);
+            // With no nation at the index the kind still says a nickname
+            // leads the section.
+            return TEAM_CONTAINER::read_in_game_data(dynamic_cast<NATION*>(record), stream, game_mode,
+                                                     TEAM_CONTAINER::KIND_NATION);
         case RECORD_TYPE_TEAM:
             // The team table always hands on true.
-            return TEAM_BASE::read_in_game_data(dynamic_cast<TEAM_BASE*>(record), stream, true);
+            return TEAM::read_in_game_data(dynamic_cast<TEAM*>(record), stream, true);
         default:
             return false;
     }
 }
 
 bool write_in_game_entry(const DATABASE_RECORD& record, vhcore::OUTPUT_STREAM& stream) {
-    if (const auto* club = dynamic_cast<const CLUB*>(&record)) return CLUB::write_in_game_data(*club, stream);
-    if (const auto* nation = dynamic_cast<const NATION*>(&record))
-        return TEAM_CONTAINER::write_in_game_data(*nation, stream);
-    if (const auto* team = dynamic_cast<const TEAM_BASE*>(&record)) return TEAM_BASE::write_in_game_data(*team, stream);
+    if (const auto* club = dynamic_cast<const CLUB*>(&record)) return club->write_club_in_game_data(stream, true);
+    if (const auto* container = dynamic_cast<const TEAM_CONTAINER*>(&record))
+        return container->write_in_game_data(stream, true);
+    if (const auto* team = dynamic_cast<const TEAM*>(&record)) return team->write_in_game_data(stream, true);
+    // A team with no in-game block of its own writes the block's defaults.
+    if (dynamic_cast<const TEAM_BASE*>(&record)) return TEAM().write_in_game_data(stream, true);
     return false;
 }
 

@@ -91,7 +91,8 @@ void register_record_classes() {
     register_class<STADIUM_CHANGE>(22);
     register_class<STAGE_NAME>(23);
     register_table_type(RECORD_TYPE_TEAM, &make_table<TEAM_BASE>);
-    register_record_factory(RECORD_TYPE_TEAM, 0, &make_record<TEAM>);
+    register_record_factory(RECORD_TYPE_TEAM, TEAM_BASE::spec.class_byte, &make_record<TEAM_BASE>);
+    register_record_factory(RECORD_TYPE_TEAM, TEAM::spec.class_byte, &make_record<TEAM>);
     register_record_factory(RECORD_TYPE_TEAM, NATIONAL_TEAM::spec.class_byte, &make_record<NATIONAL_TEAM>);
     register_class<COMP>(25);
     register_class<COMP_HISTORY_RECORD>(26);
@@ -165,7 +166,7 @@ int16_t get_record_sort_weight(const DATABASE_RECORD* record) {
                 weight = std::max(stadium->capacity, 0) / 5;
             break;
         case RECORD_TYPE_TEAM:
-            if (const auto* team = dynamic_cast<const TEAM_BASE*>(record)) weight = team->reputation;
+            if (const auto* team = dynamic_cast<const TEAM*>(record)) weight = team->reputation;
             break;
         case RECORD_TYPE_COMP:
             if (const auto* comp = dynamic_cast<const COMP*>(record)) weight = 50 * comp->reputation;

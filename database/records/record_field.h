@@ -70,6 +70,60 @@ private:
     STATE state_ = STATE::RESOLVED;
 };
 
+// A reference field in one word, for records kept by the hundred thousand
+// (teams): the record, or, with the low bit set, the stored table position
+// (-1 for none). Records are at least 8-aligned, so the bit never belongs to
+// a pointer. It holds no placeholders; the resolve operations work on the
+// REFERENCE_FIELD that `unpack` gives and `pack` takes back.
+template <class T>
+class PACKED_REFERENCE_FIELD {
+public:
+    PACKED_REFERENCE_FIELD() = default;
+    PACKED_REFERENCE_FIELD(T* record) : bits_(reinterpret_cast<uintptr_t>(record)) {}  // NOLINT(google-explicit-constructor)
+
+    static PACKED_REFERENCE_FIELD stored_position(int32_t position) {
+        PACKED_REFERENCE_FIELD field;
+        field.bits_ = (static_cast<uintptr_t>(static_cast<uint32_t>(position)) << 1) | 1u;
+        return field;
+    }
+
+    bool holds_position() const { return (bits_ & 1u) != 0; }
+    bool is_resolved() const { return !holds_position(); }
+    // The record once resolved; none while a position is held.
+    T* get() const { return holds_position() ? nullptr : reinterpret_cast<T*>(bits_); }
+    // The stored position; -1 unless the field holds one.
+    int32_t get_position() const {
+        return holds_position() ? static_cast<int32_t>(static_cast<uint32_t>(bits_ >> 1)) : -1;
+    }
+    // What a stream stores for the field: the record's table index, the
+    // position still held, or -1.
+    template <class INDEX_OF>
+    int32_t index_to_write(INDEX_OF index_of) const {
+        if (holds_position()) return get_position();
+        const T* record = get();
+        return record ? index_of(*record) : -1;
+    }
+    void set(T* record) { bits_ = reinterpret_cast<uintptr_t>(record); }
+    void set_none() { bits_ = 0; }
+
+    // The field as the resolve operations take it (records of type U).
+    template <class U>
+    REFERENCE_FIELD<U> unpack() const {
+        return holds_position() ? REFERENCE_FIELD<U>::stored_position(get_position()) : REFERENCE_FIELD<U>(get());
+    }
+    // Takes back a resolved field through `convert` (U* to T*); a field
+    // still holding its position keeps it.
+    template <class U, class CONVERT>
+    void pack(const REFERENCE_FIELD<U>& field, CONVERT convert) {
+        if (field.is_resolved()) set(convert(field.get()));
+    }
+
+    bool operator==(const PACKED_REFERENCE_FIELD& other) const { return bits_ == other.bits_; }
+
+private:
+    uintptr_t bits_ = 0;
+};
+
 class DATABASE_RECORD;
 class PERSON_PART;
 

@@ -6,6 +6,7 @@
 // base sits here so that an owner can hold and destroy its infos.
 #include <cstdint>
 
+#include "generic/dates/game/game_date.h"
 #include "generic/object/propertied_object.h"
 #include "generic/streams/stream.h"
 
@@ -58,6 +59,9 @@ public:
     virtual bool is_buy_back() const { return false; }
     virtual bool refers_to_removed_club() const { return false; }
     virtual bool is_valid() const { return true; }
+    // The date an owner's reader checks against the game date (a scouted
+    // team's first date); none for most infos.
+    virtual const cvdate::VH_DATE* get_load_date() const { return nullptr; }
     virtual void set_first_key(int32_t key) { (void)key; }
     virtual void set_second_key(int32_t key) { (void)key; }
     virtual bool matches_person(const PERSON* person) const {

@@ -7,6 +7,7 @@
 #include "database/loading/change_archives.h"
 #include "database/loading/extractor_writer.h"
 #include "database/match_shared/match_side_flags.h"
+#include "database/match_shared/position_weightings.h"
 #include "database/sample_world/world_languages.h"
 #include "database/sample_world/world_records.h"
 #include "generic/files/archive_item.h"
@@ -198,6 +199,16 @@ bool write_change_data(DATABASE& database, FILE_ITEM& folder, WORLD& world) {
            write_change_archive(folder, STRING("sample_language"), 6, language, key);
 }
 
+// A weight for every named attribute of each outfield and goalkeeping
+// position the change-file command knows.
+void fill_weightings(WORLD& world) {
+    vhmatchshared::POSITION_WEIGHTINGS& table = vhmatchshared::position_weightings();
+    table.clear();
+    for (const uint8_t position : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+        for (uint8_t attribute = 15; attribute < vhmatchshared::ATTRIBUTE_WEIGHT_COUNT; ++attribute)
+            table.set_position_weight(position, attribute, static_cast<uint8_t>(world.random.next_below(21)));
+}
+
 }  // namespace
 
 // Change files in the change-file language: what the loaders apply, with a
@@ -273,6 +284,7 @@ void build_world(DATABASE& database, const WORLD_OPTIONS& options) {
     database.loaded_data_version = options.data_version;
     WORLD world(database, options);
     make_world_records(world);
+    fill_weightings(world);
     fill_simple_variables(world);
     fill_name_tables(world);
 }

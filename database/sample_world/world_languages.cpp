@@ -34,12 +34,17 @@ void fill_language_entry(uint8_t kind, const DATABASE_RECORD& source, const char
     auto& record = const_cast<DATABASE_RECORD&>(source);
     entry.unique_id = record.unique_id;
     if (auto* nation = dynamic_cast<const NATION*>(&record)) {
-        entry.texts = {nation->long_name, nation->short_name, nation->three_letter_name, nation->nationality};
-        entry.forms = {nation->grammar_form, nation->short_name_grammar_form};
+        entry.texts = {nation->name, nation->short_name, nation->three_letter_name, nation->nationality};
+        entry.forms = {nation->long_name_form, nation->short_name_form};
     } else if (auto* club = dynamic_cast<const CLUB*>(&record)) {
-        entry.texts[0] = club->long_name;
+        entry.texts[0] = club->name;
         entry.texts[1] = club->short_name;
-        entry.forms = {club->grammar_form, club->short_name_grammar_form};
+        if (const CLUB_IN_GAME_DATA* in_game = club->club_in_game_data.get()) {
+            entry.texts[2] = in_game->six_letter_name;
+            entry.texts[3] = in_game->three_letter_name;
+        }
+        if (club->in_game_data) entry.texts[5] = club->in_game_data->nickname;
+        entry.forms = {club->long_name_form, club->short_name_form, club->nickname_form};
     } else if (auto* comp = dynamic_cast<const COMP*>(&record)) {
         entry.texts = {comp->name, comp->short_name, comp->three_letter_name};
         entry.forms = {comp->name_gender, comp->short_name_gender};

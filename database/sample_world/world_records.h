@@ -20,6 +20,7 @@ struct WORLD {
     std::vector<CITY*> cities;
     std::vector<CLUB*> clubs;
     std::vector<COMP*> comps;
+    std::vector<STADIUM*> stadiums;
 };
 
 // Makes every table's records in the plan's order.

@@ -261,7 +261,7 @@ int32_t TEAM_ARRAY_DEFAULT_FORMATTER::get_grammar_form(const TRANSLATABLE_REFERE
     if (language_is_portuguese()) return PORTUGUESE_FORM;
     const auto* client = dynamic_cast<const TEAM_ARRAY_STRING_CLIENT*>(target.get());
     const TEAM_BASE* team = client ? grammar_team(*client) : nullptr;
-    return team ? team->get_name_grammar_form() : 0;
+    return team ? team->get_name_form(false) : 0;
 }
 
 void TEAM_ARRAY_DEFAULT_FORMATTER::format(const TRANSLATABLE_REFERENCE& target,
@@ -288,9 +288,7 @@ int32_t TEAM_ARRAY_SHORT_FORMATTER::get_grammar_form(const TRANSLATABLE_REFERENC
     if (language_is_portuguese()) return PORTUGUESE_FORM;
     const auto* client = dynamic_cast<const TEAM_ARRAY_STRING_CLIENT*>(target.get());
     const TEAM_BASE* team = client ? grammar_team(*client) : nullptr;
-    if (!team || !team->container) return 0;
-    if (!team->short_name.is_empty()) return team->short_name_grammar_form;
-    return team->container->get_grammar_form();
+    return team ? team->get_name_form(true) : 0;
 }
 
 // ---- builders

@@ -139,9 +139,10 @@ bool FAILED_CONTRACT_NEGOTIATION_INFO::write(vhcore::OUTPUT_STREAM& stream) cons
 }
 
 bool FAILED_CONTRACT_NEGOTIATION_INFO::applies_to_owner(const TEAM_CONTAINER* owner) const {
-    const TEAM_BASE* team = owner ? owner->get_first_team() : nullptr;
-    if (!team || !team->manager) return true;
-    return team->manager->get_human_part() == nullptr;
+    const auto* team = owner ? dynamic_cast<const TEAM*>(owner->get_first_team()) : nullptr;
+    const PERSON* manager = team ? team->get_manager() : nullptr;
+    if (!manager) return true;
+    return manager->get_human_part() == nullptr;
 }
 
 bool FAILED_CONTRACT_NEGOTIATION_INFO::is_obsolete_for(const CLUB*) const { return !is_player(find_person(person)); }

@@ -448,6 +448,7 @@ public:
 class SCOUTED_TEAM_INFO final : public INFO_SHELL<SCOUTED_TEAM_INFO, TRANSFER_INFO, 31, true> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{.pool_name = "SCOUTED_TEAM_INFO", .first_page = 128, .later_pages = 128};
+    const cvdate::VH_DATE* get_load_date() const override { return &first_date; }
     INFO_LIST first_list;
     INFO_LIST second_list;
     int64_t key_value = -1;

@@ -15,7 +15,9 @@
 #include "database/match_shared/tactical_styles.h"
 #include "database/records/database.h"
 #include "database/records/record_classes.h"
+#include "database/records/team_records.h"
 #include "database/services/match_translatables.h"
+#include "database/services/transfer_infos.h"
 
 namespace db {
 
@@ -41,6 +43,10 @@ void register_database_types() {
     // side answers from detached values.
     if (!vhmatchshared::get_match_database_helper()) vhmatchshared::install_match_hooks({}, nullptr);
     register_record_classes();
+    // Clubs and nations stream their transfer infos through the infos' own
+    // forms.
+    install_transfer_info_streams({read_info_list, write_info_list});
+    register_team_symbols();
     // Every database helper class (family 'dbhl') a database sets up, as a
     // headless stand-in until a higher layer registers its own.
     register_database_helper_stand_ins();
@@ -61,6 +67,7 @@ void unregister_database_types() {
     set_config_parser_factory(nullptr);
     install_change_command_runner(nullptr);
     clear_record_class_registry();
+    install_transfer_info_streams({});
     // Deletes the match database helper with the other match singletons.
     vhmatch::release_match_singletons();
 }

@@ -24,7 +24,7 @@ TEST_F(DatabaseTest, FactoryMakesEachTypesClass) {
         int32_t type;
         uint8_t kind;
         uint8_t subtype;
-    } cases[] = {{3, 0, 0}, {3, 12, 12}, {3, 5, 0}, {24, 11, 11}, {24, 0, 0}, {1, 0, 2}, {1, 17, 17}, {4, 0, 0}};
+    } cases[] = {{3, 0, 0}, {3, 12, 12}, {3, 5, 0}, {24, 11, 11}, {24, 10, 10}, {24, 0, 0}, {1, 0, 2}, {1, 17, 17}, {4, 0, 0}};
     for (const CASE& c : cases) {
         DATABASE_RECORD* record = create_record(c.type, c.kind);
         ASSERT_NE(record, nullptr) << c.type << "/" << int(c.kind);
@@ -33,9 +33,11 @@ TEST_F(DatabaseTest, FactoryMakesEachTypesClass) {
         EXPECT_EQ(record->table_index, -1);
         record->destroy(1);
     }
-    DATABASE_RECORD* team = create_record(24, 0);
+    DATABASE_RECORD* team = create_record(24, 10);
     EXPECT_NE(dynamic_cast<TEAM*>(team), nullptr);
     team->destroy(1);
+    // The team table knows three class markers.
+    EXPECT_EQ(create_record(24, 5), nullptr);
     for (const int32_t none : {10, 11, 13, 15, 16, 17, 20, 28, 40, 53, 54, 55, 71, -1})
         EXPECT_EQ(create_record(none, 0), nullptr) << none;
     // While basic persons are read, every person is one, with its kind.

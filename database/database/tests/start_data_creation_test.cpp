@@ -47,7 +47,8 @@ TEST_F(DatabaseTest, StadiumChangesMoveTheClubsAttendance) {
         club->teams.push_back(team);
     }
     first_team->stadium = home;
-    club->data.attendance = 12000;
+    club->create_in_game_data();
+    club->in_game_data->attendance = 12000;
     auto& changes = table<STADIUM_CHANGE>(RECORD_TYPE_STADIUM_CHANGE);
 
     const int32_t id = database->create_team_stadium_change(reserves, next, no_date, 30001, 777);
@@ -56,9 +57,9 @@ TEST_F(DatabaseTest, StadiumChangesMoveTheClubsAttendance) {
     EXPECT_EQ(change->old_stadium.get(), home);  // the first team's
     EXPECT_EQ(change->previous_attendance, 12000);
     EXPECT_EQ(change->previous_second_figure, 0);
-    EXPECT_EQ(club->data.attendance, 30001);
-    EXPECT_EQ(club->data.attendance_low, 15000);
-    EXPECT_EQ(club->data.attendance_high, 45001);
+    EXPECT_EQ(club->in_game_data->attendance, 30001);
+    EXPECT_EQ(club->in_game_data->minimum_attendance, 15000);
+    EXPECT_EQ(club->in_game_data->maximum_attendance, 45001);
     EXPECT_EQ(club->club_in_game_data->second_attendance_figure, 777);
     EXPECT_EQ(change->second_date, cvdate::VH_DATE::from_parts(1, 2000));
     EXPECT_EQ(change->flag, 1);
@@ -67,7 +68,7 @@ TEST_F(DatabaseTest, StadiumChangesMoveTheClubsAttendance) {
     STADIUM_CHANGE* unchanged = changes.get_typed_record(1);
     EXPECT_EQ(unchanged->previous_attendance, -1);
     EXPECT_EQ(unchanged->previous_second_figure, -1);
-    EXPECT_EQ(club->data.attendance, 30001);
+    EXPECT_EQ(club->in_game_data->attendance, 30001);
 }
 
 TEST_F(DatabaseTest, ClubDebtsGoInIdOrderAndKeepUniqueIds) {

@@ -4,6 +4,7 @@
 
 #include "database/loading/league_bodies.h"
 #include "database/loading/tests/loading_test_support.h"
+#include "database/match_shared/position_weightings.h"
 #include "generic/object/property_record.h"
 #include "generic/translation/number_formatters.h"
 #include "generic/translation/translation_manager.h"
@@ -71,7 +72,7 @@ protected:
     }
     CLUB* club(int32_t unique_id, const char* name, const char* short_name) {
         CLUB* made = add<CLUB>(RECORD_TYPE_CLUB, unique_id);
-        made->long_name = STRING(name);
+        made->name = STRING(name);
         made->short_name = STRING(short_name);
         return made;
     }
@@ -272,13 +273,13 @@ TEST_F(ChangeFileParserTest, FormationsAndIdPairs) {
 TEST_F(ChangeFileParserTest, NameGenderAndColourChanges) {
     CLUB* rovers = club(600000010, "Harbour Rovers", "Rovers");
     rovers->create_in_game_data();
-    rovers->in_game_data->in_game_name = STRING("Shown");
+    rovers->in_game_data->nickname = STRING("Shown");
     TEAM* team = team_of(rovers, 600000010);
     team->long_name = STRING("Own Long");
     run("\"SHORT_NAME_CHANGE\" 600000010 \"Harbourtown FC\" \"\"");
     EXPECT_STREQ(rovers->short_name.c_str(), "Harbourtown FC");
     EXPECT_STREQ(rovers->club_in_game_data->six_letter_name.c_str(), "Harbou");
-    EXPECT_TRUE(rovers->in_game_data->in_game_name.is_empty());
+    EXPECT_TRUE(rovers->in_game_data->nickname.is_empty());
     EXPECT_TRUE(team->short_name.is_empty());
     run("\"LONG_NAME_CHANGE\" 600000010 \"Harbour Town\" \"\"");
     EXPECT_STREQ(team->long_name.c_str(), "Harbour Town");
@@ -304,21 +305,21 @@ TEST_F(ChangeFileParserTest, NameGenderAndColourChanges) {
     // club and its team.
     NATION* nation = add<NATION>(RECORD_TYPE_NATION, 600000010);
     run("\"NAME_CHANGE\" 600000010 \"Both\" \"\"");
-    EXPECT_STREQ(rovers->long_name.c_str(), "Both");
-    EXPECT_STREQ(nation->long_name.c_str(), "Both");
+    EXPECT_STREQ(rovers->name.c_str(), "Both");
+    EXPECT_STREQ(nation->name.c_str(), "Both");
     run("\"SHORT_GENDER_CHANGE\" 600000010 3 \"\"");
-    EXPECT_EQ(rovers->grammar_form, 3);
-    EXPECT_EQ(team->short_name_grammar_form, 3);
-    EXPECT_EQ(team->name_grammar_form, -1);
+    EXPECT_EQ(rovers->long_name_form, 3);
+    EXPECT_EQ(team->short_name_form, 3);
+    EXPECT_EQ(team->long_name_form, 0);
     // Names in another language than the clubs' are not taken.
     database->database_languages = {8};
     database->extra_data_errors.clear();
     run("\"CLUB_LONG_NAME_CHANGE\" 600000010 \"Elsewhere\" 9");
-    EXPECT_STREQ(rovers->long_name.c_str(), "Both");
+    EXPECT_STREQ(rovers->name.c_str(), "Both");
     ASSERT_FALSE(errors().empty());
     EXPECT_EQ(errors().back(), "Record \"600000010\" not found");
     run("\"CLUB_LONG_NAME_CHANGE\" 600000010 \"Here\" 8");
-    EXPECT_STREQ(rovers->long_name.c_str(), "Here");
+    EXPECT_STREQ(rovers->name.c_str(), "Here");
 
     run("\"COLOUR_CHANGE\" 600000040 0 300 2 3 4 5 6");
     EXPECT_EQ(comp->foreground_colour, 0xFF2C0203u);
@@ -371,8 +372,15 @@ TEST_F(ChangeFileParserTest, AveragePointsOutsideAndInsideTheEditor) {
     EXPECT_EQ(points->season_games, (std::vector<int8_t>{30, 44}));
 
     run("\"OTHER_DIVISION_LAST_POSITION\" 600000040 \"Rovers\" 0");
-    EXPECT_NE(team->other_division, nullptr);
-    EXPECT_EQ(team->other_division_last_position, 0);
+    EXPECT_NE(team->other_division.get(), nullptr);
+    EXPECT_EQ(team->other_last_position, 0);
+
+    // Position weights by the command's words.
+    vhmatchshared::position_weightings().clear();
+    run("\"WEIGHTING\" \"d rl\" \"crossing\" 7");
+    ASSERT_NE(vhmatchshared::position_weightings().get(4), nullptr);
+    EXPECT_EQ((*vhmatchshared::position_weightings().get(4))[15], 7);
+    vhmatchshared::position_weightings().clear();
 }
 
 TEST_F(ChangeFileParserTest, DeletePersonFindsItsPersonById) {

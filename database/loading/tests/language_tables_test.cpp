@@ -317,12 +317,12 @@ TEST_F(LanguageTablesTest, ApplyModeRenamesRecords) {
     EXPECT_TRUE(set.entries(LANGUAGE_KIND_CITIES).empty());
 
     ASSERT_TRUE(set.read_archive(*names, false, true, true, false, LANGUAGE_KIND_NATIONS, true));
-    EXPECT_STREQ(nation->long_name.c_str(), "Land");
+    EXPECT_STREQ(nation->name.c_str(), "Land");
     EXPECT_STREQ(nation->three_letter_name.c_str(), "LND");
-    EXPECT_EQ(nation->short_name_grammar_form, 2);
+    EXPECT_EQ(nation->short_name_form, 2);
     // 219003 keeps no nationality of its own: 145174 gives it its.
     EXPECT_STREQ(sharing->nationality.c_str(), "Landish");
-    EXPECT_STREQ(sharing->long_name.c_str(), "Other");
+    EXPECT_STREQ(sharing->name.c_str(), "Other");
 
     ASSERT_TRUE(set.read_archive(*names, false, true, true, false, LANGUAGE_KIND_CLUBS, true));
     const DATABASE_TABLE_BASE* removed = database->get_table(RECORD_TYPE_REMOVED_RECORD);

@@ -65,8 +65,13 @@ TEST_F(LeagueBodiesTest, LeagueBodiesTakeTheFirstAndAwayKits) {
     NATION* nation = add<NATION>(RECORD_TYPE_NATION, 609000000);
     nation->continent = continent;
     nation->create_in_game_data();
-    for (const auto& [number, second] : {std::pair<int8_t, uint8_t>{0, 1}, {1, 2}, {2, 1}, {0, 0}, {-1, 3}})
-        nation->in_game_data->add_kit_copy({2022, number, 0, second});
+    for (const auto& [number, outfield] : {std::pair<int8_t, uint8_t>{0, 1}, {1, 2}, {2, 1}, {0, 0}, {-1, 3}}) {
+        TEAM_KIT_FOR_YEAR kit;
+        kit.year = 2022;
+        kit.kit_index = static_cast<uint8_t>(number);
+        kit.outfield = outfield;
+        nation->in_game_data->add_kit_copy(kit);
+    }
     create_league_body_clubs(*database);
     give_league_bodies_nation_kits(*database);
     LEAGUE_BODY_CLUB* body = nation->league_body_club;
@@ -128,10 +133,10 @@ TEST_F(LeagueBodiesTest, TeamRules) {
     TEAM* second = add<TEAM>(RECORD_TYPE_TEAM, 624000005);
     second->container = first->container;
     apply_post_load_fixes(*database, false);
-    EXPECT_EQ(exempt->division, nullptr);
-    EXPECT_EQ(checked->division, n);
-    EXPECT_EQ(under_755->division, n);
-    const auto& divisions = dynamic_cast<CLUB*>(first->container)->regional_divisions;
+    EXPECT_EQ(exempt->division.get(), nullptr);
+    EXPECT_EQ(checked->division.get(), n);
+    EXPECT_EQ(under_755->division.get(), n);
+    const auto& divisions = first->get_club()->regional_divisions;
     ASSERT_EQ(divisions.size(), 1u);
     // Position 3 is odd: 136513 + 1.
     EXPECT_EQ(divisions[0]->comp_unique_id, 136514);

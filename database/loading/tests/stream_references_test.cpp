@@ -111,18 +111,18 @@ TEST_F(StreamReferenceTest, TheCompactLongTeamFormKeepsItsOriginalId) {
     std::vector<TEAM*> teams = fill<TEAM>(RECORD_TYPE_TEAM, 3, 624000000);
     CLUB* club = add<CLUB>(RECORD_TYPE_CLUB, 603000000);
     teams[2]->container = club;
-    teams[2]->flags = 5;
+    teams[2]->team_flags = 5;
     BYTES_OUTPUT_STREAM out(COMPACT);
     ASSERT_TRUE(write_team_reference(teams[2], out, 2));
     ASSERT_TRUE(write_team_reference(teams[1], out, 0));
-    teams[2]->flags = 0;
+    teams[2]->team_flags = 0;
     BYTES_INPUT_STREAM in(out.data, COMPACT);
     TEAM_BASE* first = nullptr;
     TEAM_BASE* second = nullptr;
     ASSERT_TRUE(read_team_reference(first, in));
     ASSERT_TRUE(read_team_reference(second, in));
     EXPECT_EQ(first, teams[2]);
-    EXPECT_EQ(first->flags, 5);
+    EXPECT_EQ(first->team_flags, 5);
     EXPECT_EQ(second, teams[1]);
 }
 

@@ -3,6 +3,7 @@
 #include "database/loading/table_blocks.h"
 
 #include "database/loading/tests/loading_test_support.h"
+#include "generic/streams/stream_reading.h"
 #include "generic/streams/stream_values.h"
 
 namespace db::testing {
@@ -138,13 +139,22 @@ TEST_F(TableBlockTest, InGameDataOfMissingRecordsIsDropped) {
     NATION* nation = add<NATION>(RECORD_TYPE_NATION, 609000000);
     DATABASE_TABLE_BASE& nations = *database->get_table(RECORD_TYPE_NATION);
     nations.in_game_state = 7;
+    // A section for the nation at index 0 and one for a nation not loaded
+    // (index 5): it starts with a nickname too and is read and dropped.
+    NATION sections;
+    sections.create_in_game_data();
+    sections.in_game_data->nickname = vhcore::STRING("The Herons");
     BYTES_OUTPUT_STREAM out;
     vhcore::write_uint32(out, 2);
     vhcore::write_uint32(out, 0);
+    ASSERT_TRUE(sections.write_in_game_data(out, true));
     vhcore::write_uint32(out, 5);
+    ASSERT_TRUE(sections.write_in_game_data(out, true));
     BYTES_INPUT_STREAM in(out.data);
     ASSERT_TRUE(read_in_game_data_block(nations, in));
-    EXPECT_NE(nation->in_game_data, nullptr);
+    ASSERT_NE(nation->in_game_data, nullptr);
+    EXPECT_EQ(nation->in_game_data->nickname, vhcore::STRING("The Herons"));
+    EXPECT_EQ(vhcore::get_remaining_size(in), 0);
     EXPECT_EQ(nations.in_game_state, 0);
 }
 

@@ -265,7 +265,7 @@ TEST(RecordSortWeight, ByTypeHeldAtTheSixteenBitLimit) {
 
     CLUB* club = CLUB::create();
     EXPECT_EQ(get_record_sort_weight(club), 1500);
-    TEAM_BASE* team = TEAM_BASE::create();
+    TEAM* team = TEAM::create();
     team->reputation = 7000;
     club->teams.push_back(team);
     EXPECT_EQ(get_record_sort_weight(club), 7000);

@@ -89,11 +89,11 @@ TEST(RecordClasses, SmallAnswersOfTheClasses) {
 
     TEAM_BASE* team = TEAM_BASE::create();
     for (const uint8_t flags : {4, 5, 255}) {
-        team->flags = flags;
+        team->team_flags = flags;
         EXPECT_TRUE(team->is_active_in_game()) << int(flags);
     }
     for (const uint8_t flags : {0, 3, 8}) {
-        team->flags = flags;
+        team->team_flags = flags;
         EXPECT_FALSE(team->is_active_in_game_alternative()) << int(flags);
     }
     team->destroy(1);

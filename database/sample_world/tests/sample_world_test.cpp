@@ -11,12 +11,15 @@
 #include "database/loading/extractor_load.h"
 #include "database/loading/installed_databases.h"
 #include "database/records/record_classes.h"
+#include "database/match_shared/position_weightings.h"
+#include "database/records/team_records.h"
 #include "database/sample_world/sample_world.h"
 #include "database/database/language_name_set.h"
 #include "generic/files/archive_item.h"
 #include "generic/files/data_file_streams.h"
 #include "generic/files/file_manager.h"
 #include "generic/files/tests/temp_tree.h"
+#include "generic/streams/tests/test_streams.h"
 #include "generic/translation/number_formatters.h"
 #include "generic/translation/translation_manager.h"
 
@@ -93,7 +96,8 @@ TEST_F(SampleWorldTest, TheSmallWorldLoadsWithItsChangeData) {
     EXPECT_EQ(records(RECORD_TYPE_PERSON), scale.persons);
     EXPECT_EQ(database->get_actual_player_table()->get_count(), scale.players);
     EXPECT_EQ(records(RECORD_TYPE_NATION), scale.nations);
-    EXPECT_EQ(records(RECORD_TYPE_TEAM), scale.clubs + scale.nations);
+    // Two teams a club or nation: first teams, then further ones.
+    EXPECT_EQ(records(RECORD_TYPE_TEAM), 2 * (scale.clubs + scale.nations));
     // The fixed league body of the fix-ups joins the clubs.
     EXPECT_EQ(records(RECORD_TYPE_CLUB), scale.clubs + 1);
     EXPECT_EQ(database->person_name_lists[1].entries.size(), scale.names_per_kind);
@@ -129,7 +133,7 @@ TEST_F(SampleWorldTest, ChangeFilesApplyAndTheirTestRunListsTheUnknownKeyword) {
     EXPECT_EQ(database->blocked_names.size(), 1u);
     const auto* club = dynamic_cast<const CLUB*>(database->get_table(RECORD_TYPE_CLUB)->get_record(0));
     ASSERT_NE(club, nullptr);
-    EXPECT_STREQ(club->long_name.c_str(), "Sample Town United");
+    EXPECT_STREQ(club->name.c_str(), "Sample Town United");
     const auto* city = dynamic_cast<const CITY*>(database->get_table(RECORD_TYPE_CITY)->get_record(0));
     ASSERT_NE(city, nullptr);
     EXPECT_STREQ(city->texts[0].c_str(), "Varnby");
@@ -155,6 +159,63 @@ TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
     options.seed = 2;
     write("third", options);
     EXPECT_NE(tree.read("db/first/server_db.dat"), tree.read("db/third/server_db.dat"));
+}
+
+// Each team, club and nation, with its in-game section, as bytes.
+std::vector<std::vector<uint8_t>> record_bytes(const DATABASE& database, int32_t type, uint64_t count) {
+    std::vector<std::vector<uint8_t>> out;
+    const DATABASE_TABLE_BASE* table = database.get_table(static_cast<uint32_t>(type));
+    for (uint64_t slot = 0; table && slot < count; ++slot) {
+        const DATABASE_RECORD* record = table->get_record(static_cast<int32_t>(slot));
+        vhcore::testing::BYTES_OUTPUT_STREAM stream;
+        EXPECT_TRUE(record && record->write_to_stream(stream)) << type << "/" << slot;
+        const auto* team = dynamic_cast<const TEAM*>(record);
+        const auto* container = dynamic_cast<const TEAM_CONTAINER*>(record);
+        if (team) {
+            EXPECT_TRUE(team->write_in_game_data(stream, true));
+        }
+        if (container) {
+            EXPECT_TRUE(container->write_in_game_data(stream, true));
+        }
+        out.push_back(stream.data);
+    }
+    return out;
+}
+
+TEST_F(SampleWorldTest, TeamsClubsAndNationsComeBackAsWritten) {
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    options.with_change_data = false;
+    build_world(*database, options);
+    const WORLD_SCALE& scale = options.scale;
+    const auto teams = record_bytes(*database, RECORD_TYPE_TEAM, 2 * (scale.clubs + scale.nations));
+    const auto clubs = record_bytes(*database, RECORD_TYPE_CLUB, scale.clubs);
+    const auto nations = record_bytes(*database, RECORD_TYPE_NATION, scale.nations);
+    const auto* b_team = dynamic_cast<const TEAM*>(database->get_table(RECORD_TYPE_TEAM)->get_record(
+        static_cast<int32_t>(scale.clubs + scale.nations + 1)));
+    ASSERT_NE(b_team, nullptr);
+    EXPECT_EQ(b_team->team_type, 3);
+    vhcore::testing::BYTES_OUTPUT_STREAM weightings;
+    ASSERT_TRUE(vhmatchshared::position_weightings().write_position_weightings(weightings));
+    tree.make_folder("db/teams");
+    vhcore::FILE_ITEM_REFERENCE folder = tree.item("db/teams/");
+    ASSERT_TRUE(write_world(*database, *folder, options));
+
+    ASSERT_TRUE(load_extractor_database(*database, *folder, false));
+    EXPECT_EQ(record_bytes(*database, RECORD_TYPE_TEAM, teams.size()), teams);
+    EXPECT_EQ(record_bytes(*database, RECORD_TYPE_CLUB, clubs.size()), clubs);
+    EXPECT_EQ(record_bytes(*database, RECORD_TYPE_NATION, nations.size()), nations);
+    vhcore::testing::BYTES_OUTPUT_STREAM weightings_again;
+    ASSERT_TRUE(vhmatchshared::position_weightings().write_position_weightings(weightings_again));
+    EXPECT_EQ(weightings_again.data, weightings.data);
+    EXPECT_GT(weightings.data.size(), 14 * 69u);
+    // The links came back as records.
+    const auto* club = dynamic_cast<const CLUB*>(database->get_table(RECORD_TYPE_CLUB)->get_record(0));
+    ASSERT_NE(club, nullptr);
+    ASSERT_EQ(club->teams.size(), 2u);
+    EXPECT_EQ(club->teams[0]->get_container(), club);
+    EXPECT_EQ(club->staff_list_1.size(), 1u);
+    EXPECT_NE(dynamic_cast<const TEAM*>(club->teams[0])->get_stadium(), nullptr);
 }
 
 TEST_F(SampleWorldTest, TheFullWorldLoads) {
@@ -201,7 +262,7 @@ TEST_F(SampleWorldTest, TheSecondLanguageRenamesEveryKind) {
     stored.apply_to_database();
     const auto* club = dynamic_cast<const CLUB*>(database->get_table(RECORD_TYPE_CLUB)->get_record(0));
     ASSERT_NE(club, nullptr);
-    EXPECT_EQ(std::string(club->long_name.c_str()).rfind("DE ", 0), 0u) << club->long_name.c_str();
+    EXPECT_EQ(std::string(club->name.c_str()).rfind("DE ", 0), 0u) << club->name.c_str();
 }
 
 }  // namespace

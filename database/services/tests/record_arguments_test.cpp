@@ -208,8 +208,11 @@ TEST_F(RecordArgumentsTest, GrammaticalFormOfATeamList) {
     const std::vector<const TEAM_BASE*> list = teams({"A", "B"});
     auto* first = const_cast<TEAM_BASE*>(list[0]);
     auto* second = const_cast<TEAM_BASE*>(list[1]);
-    first->name_grammar_form = 3;
-    second->name_grammar_form = 5;
+    // A team's long name is declined in its own form once it has a club.
+    CLUB* owner = add_club(600000901);
+    for (TEAM_BASE* team : {first, second}) team->container = owner;
+    first->long_name_form = 3;
+    second->long_name_form = 5;
     const TEAM_ARRAY_DEFAULT_FORMATTER long_formatter;
     const TEAM_ARRAY_SHORT_FORMATTER short_formatter;
     const auto form = [&](const vhtranslation::FORMATTER& formatter, TEAM_ARRAY_STRING_CLIENT* client) {
@@ -222,13 +225,14 @@ TEST_F(RecordArgumentsTest, GrammaticalFormOfATeamList) {
     EXPECT_EQ(form(long_formatter, new TEAM_ARRAY_STRING_CLIENT({}, 0, nullptr, 0, 0, 0, 0)), 0);
 
     // The short form: 0 without club, the short name's form, else the club's.
+    first->container.set_none();
     EXPECT_EQ(form(short_formatter, new TEAM_ARRAY_STRING_CLIENT(list, 0, nullptr, 0, 0, 0, 0)), 0);
     CLUB* club = add_club(600000900);
-    club->grammar_form = 7;
+    club->short_name_form = 7;
     first->container = club;
     EXPECT_EQ(form(short_formatter, new TEAM_ARRAY_STRING_CLIENT(list, 0, nullptr, 0, 0, 0, 0)), 7);
     first->short_name = STRING("Ash");
-    first->short_name_grammar_form = 2;
+    first->short_name_form = 2;
     EXPECT_EQ(form(short_formatter, new TEAM_ARRAY_STRING_CLIENT(list, 0, nullptr, 0, 0, 0, 0)), 2);
 
     manager->set_language(SYMBOL::intern("portuguese (bra)"));
