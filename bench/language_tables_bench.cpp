@@ -34,7 +34,7 @@ void BM_StoreModeAgainstReadingBytes(benchmark::State& state) {
     vhcore::log_manager_visit_channels(
         [](vhcore::LOG_CHANNEL* channel, void*) { channel->flags &= ~uint32_t{vhcore::LOG_ENABLED}; }, nullptr);
     db::register_record_classes();
-    vhcore::FILE_MANAGER* files = vhcore::FILE_MANAGER::create_instance();
+    vhcore::FILE_MANAGER::create_instance();
     db::DATABASE* database = db::DATABASE::create_instance();
     database->initialise();
     db::sample::WORLD_OPTIONS options;
