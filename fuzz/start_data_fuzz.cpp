@@ -57,7 +57,25 @@ std::vector<uint8_t> seed_table() {
     return out.data;
 }
 
+std::vector<uint8_t> seed_reserve_table() {
+    db::DATABASE_TABLE<db::STARTING_RESERVE_TEAM> table(62);
+    for (int32_t id = 1; id <= 2; ++id) {
+        db::STARTING_RESERVE_TEAM* record = db::STARTING_RESERVE_TEAM::create();
+        record->unique_id = 600000200 + id;
+        record->team_type = static_cast<int8_t>(id);
+        record->attendance = 1000 * id;
+        record->team_flags = db::STARTING_RESERVE_TEAM::FLAG_TMNV;
+        table.add_record(record);
+    }
+    BYTES_OUTPUT_STREAM out;
+    g_database->write_table(out, table);
+    return out.data;
+}
+
 void write_seeds(const std::string& folder) {
+    const std::vector<uint8_t> reserves = seed_reserve_table();
+    std::ofstream(folder + "/reserve_table.bin", std::ios::binary)
+        << '\1' << std::string(reserves.begin(), reserves.end());
     const std::vector<uint8_t> content = seed_table();
     std::ofstream(folder + "/table.bin", std::ios::binary)
         << '\1' << std::string(content.begin(), content.end());

@@ -145,6 +145,7 @@ bool DATABASE::reset() {
     fixture_records.clear();
     for (auto& list : record_lists) list.clear();
     for (auto& list : spare_record_lists) list.clear();
+    displaced_persons.clear();
     for (auto& list : sorted_person_names) list.clear();
     {
         std::lock_guard<std::recursive_mutex> lock(fixture_name_lock);

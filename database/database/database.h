@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "database/database/database_lists.h"
+#include "database/database/language_name_set.h"
+#include "database/records/person_name_table.h"
 #include "database/records/database.h"
 #include "database/records/typed_table.h"
 #include "database/records/record_classes.h"
@@ -151,6 +153,19 @@ public:
     }
     DATABASE_TABLE_BASE* get_starting_injury_table() const { return get_table(RECORD_TYPE_STARTING_INJURY); }
     DATABASE_TABLE_BASE* get_stadium_table() const { return get_table(RECORD_TYPE_STADIUM); }
+    DATABASE_TABLE_BASE* get_starting_loan_table() const { return get_table(RECORD_TYPE_STARTING_LOAN); }
+    DATABASE_TABLE_BASE* get_starting_ban_table() const { return get_table(RECORD_TYPE_STARTING_BAN); }
+    DATABASE_TABLE_BASE* get_starting_average_points_table() const {
+        return get_table(RECORD_TYPE_STARTING_AVERAGE_POINTS);
+    }
+    DATABASE_TABLE_BASE* get_starting_retirement_table() const { return get_table(RECORD_TYPE_STARTING_RETIREMENT); }
+    DATABASE_TABLE_BASE* get_starting_reserve_team_table() const {
+        return get_table(RECORD_TYPE_STARTING_RESERVE_TEAM);
+    }
+    // The language of the loaded record names; -1 before one is loaded.
+    int32_t get_language_id() const { return database_languages.empty() ? -1 : database_languages[0]; }
+    // Persons that start data no longer place (kept until the next reset).
+    void add_displaced_person(PERSON* person) { displaced_persons.push_back(person); }
 
     // ---- record creation (record_creation.cpp)
 
@@ -397,7 +412,10 @@ public:
     // Fixture names made while there is no fixture-name table (owned).
     std::vector<FIXTURE_NAME*> unfiled_fixture_names;
     std::recursive_mutex fixture_name_lock;
-    std::vector<std::unique_ptr<LANGUAGE_TABLE>> language_tables;
+    // Name sets held for languages (store mode), cleared with the tables.
+    std::vector<std::unique_ptr<LANGUAGE_NAME_SET>> language_tables;
+    // The person names of the current language; none until one is read.
+    std::unique_ptr<PERSON_NAME_TABLE> person_name_table;
     std::map<int32_t, vhcore::STRING> language_name_map;
     uint8_t playing_history_node_version = 3;
     uint8_t non_playing_history_node_version = 3;
@@ -471,6 +489,7 @@ public:
     uint16_t load_state_word = 0;
     uint8_t load_state_byte = 0;
     std::vector<PERSON*> replaced_persons;  // owned
+    std::vector<PERSON*> displaced_persons;  // not owned
     std::vector<std::pair<int32_t, vhcore::STRING>> team_template_list;
     std::vector<int32_t> international_player_ids;
     std::vector<CITY*> cities_by_nation;

@@ -174,12 +174,6 @@ struct REGENERATION_TEMPLATE {
     std::vector<int32_t> values;
 };
 
-// The names of one language, as a language database gives them.
-struct LANGUAGE_TABLE {
-    virtual ~LANGUAGE_TABLE() = default;
-    int32_t language_id = -1;
-};
-
 // The history entries of the person asked for last, in history order. The
 // entries belong to the history table; the cache owns only the list.
 template <class T>

@@ -165,13 +165,12 @@ std::vector<RECORD> language_database_candidates(const FILE_ITEM& folder, int32_
     return candidates;
 }
 
-std::unique_ptr<LANGUAGE_TABLE> load_language_database(DATABASE& database, int32_t language_id, const FILE_ITEM* folder,
+std::unique_ptr<LANGUAGE_NAME_SET> load_language_database(DATABASE& database, int32_t language_id, const FILE_ITEM* folder,
                                                        bool nation_table_empty, bool flag_a, bool flag_b, bool flag_c,
                                                        bool flag_d, uint8_t slot, bool include_newer) {
     if (!folder) return nullptr;
     const std::vector<RECORD> candidates = language_database_candidates(*folder, language_id, include_newer);
-    auto table = std::make_unique<LANGUAGE_TABLE>();
-    table->language_id = language_id;
+    auto table = std::make_unique<LANGUAGE_NAME_SET>(language_id);
     RECORD description;
     if (!find_installed_database_description(*folder, description)) return nullptr;
     const vhapplication::VERSION_NUMBER current = version_of(description);
@@ -194,8 +193,10 @@ std::unique_ptr<LANGUAGE_TABLE> load_language_database(DATABASE& database, int32
             vhapplication::ARCHIVE_ITEM::open_archive(stream, candidate_folder.get(), name);
         bool read = false;
         if (archive) {
-            read = !table_reader() || table_reader()(*table, *archive, nation_table_empty, flag_a, flag_b, flag_c,
-                                                     flag_d, slot, not_newer);
+            read = table_reader() ? table_reader()(*table, *archive, nation_table_empty, flag_a, flag_b, flag_c,
+                                                   flag_d, slot, not_newer)
+                                  : table->read_archive(*archive, nation_table_empty, flag_a, flag_b, flag_c, slot,
+                                                        not_newer);
         }
         database.loaded_data_version = kept_version;
         if (!read) return nullptr;
@@ -210,7 +211,7 @@ bool set_database_language(DATABASE& database, int32_t language_id, const FILE_I
         const FILE_ITEM_REFERENCE where = folder ? FILE_ITEM_REFERENCE(const_cast<FILE_ITEM*>(folder)) : database_folder_item();
         const DATABASE_TABLE_BASE* nations = database.get_table(RECORD_TYPE_NATION);
         const bool nation_table_empty = !nations || nations->get_count() == 0;
-        const std::unique_ptr<LANGUAGE_TABLE> table =
+        const std::unique_ptr<LANGUAGE_NAME_SET> table =
             load_language_database(database, language_id, where.get(), nation_table_empty, true, flag_b, flag_c,
                                    false, slot, !host().is_cvc_or_cvm_database());
         call(progress);

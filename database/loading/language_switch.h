@@ -20,11 +20,12 @@ namespace db {
 
 using PROGRESS_FUNCTION = std::function<void()>;
 
-// Reads an archive's language tables into a table, applying the names to
-// the records as it goes; the slot chooses the kinds of names. Installed by
-// the language-table unit; until then nothing is read and the read succeeds.
+// Reads an archive's language tables into a set: the flags are apply mode,
+// the first and the second group (the fourth is not used), the slot is the
+// table selector. By default LANGUAGE_NAME_SET::read_archive; tests may put
+// another in (null: the default again).
 using LANGUAGE_TABLE_READER =
-    std::function<bool(LANGUAGE_TABLE& table, vhcore::FILE_ITEM& archive, bool nation_table_empty, bool flag_a,
+    std::function<bool(LANGUAGE_NAME_SET& table, vhcore::FILE_ITEM& archive, bool nation_table_empty, bool flag_a,
                        bool flag_b, bool flag_c, bool flag_d, uint8_t slot, bool not_newer)>;
 void set_language_table_reader(LANGUAGE_TABLE_READER reader);
 
@@ -45,7 +46,7 @@ std::vector<vhcore::RECORD> language_database_candidates(const vhcore::FILE_ITEM
 // A language table for the language with the names of every candidate
 // database read into it; none when the folder has no description or a file
 // does not read (a file that cannot be opened is reported as a load error).
-std::unique_ptr<LANGUAGE_TABLE> load_language_database(DATABASE& database, int32_t language_id,
+std::unique_ptr<LANGUAGE_NAME_SET> load_language_database(DATABASE& database, int32_t language_id,
                                                        const vhcore::FILE_ITEM* folder, bool nation_table_empty,
                                                        bool flag_a, bool flag_b, bool flag_c, bool flag_d,
                                                        uint8_t slot, bool include_newer);

@@ -77,6 +77,7 @@ public:
     RECORD_FIELD weather;
     RECORD_FIELD language;
     RECORD_FIELD local_region;
+    uint8_t name_form = 0;  // the grammatical form of the name
 };
 
 // From the general heap.
@@ -85,12 +86,21 @@ public:
     static constexpr RECORD_CLASS_SPEC spec{.record_type = RECORD_TYPE_CONTINENT};
     // Set for the continents whose players' potential bands are lowered.
     uint8_t flags = 0;
+    ~CONTINENT() override { release_alternative_names(alternative_names); }
+    ALTERNATIVE_NAME_LIST** get_alternative_names() override { return &alternative_names; }
+
+    // 'Cnam', 'C3ln', 'Ccty', 'Cfdn', 'Csfn'.
+    std::array<vhcore::STRING, 5> texts;
+    // The forms of the name, the fourth and the fifth text.
+    std::array<uint8_t, 3> forms{};
+    ALTERNATIVE_NAME_LIST* alternative_names = nullptr;  // owned
 };
 
 class INJURY final : public RECORD_CLASS<INJURY, NAMED_RECORD<2>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "INJURY", .first_page = 100, .later_pages = 100, .record_type = RECORD_TYPE_INJURY};
+    std::array<uint8_t, 2> forms{};  // of the name and the short name
 };
 
 // A club entry of a media source, from the "MEDIA_CLUB" pool.
@@ -122,6 +132,7 @@ public:
     uint8_t byte_field = 0;
     // Set on a source the game made while it ran.
     uint8_t recreated = 0;
+    uint8_t name_form = 0;  // of the name ('Mnam')
 };
 
 // Usable unless its unique id lies in 1,000,000 - 1,000,004.
@@ -138,6 +149,7 @@ class DERBY final : public RECORD_CLASS<DERBY, NAMED_RECORD<4>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "DERBY", .first_page = 128, .later_pages = 128, .record_type = RECORD_TYPE_DERBY};
+    std::array<uint8_t, 4> forms{};  // of the four texts
 };
 
 class REGION final : public RECORD_CLASS<REGION, NAMED_RECORD<1>> {
@@ -202,6 +214,7 @@ class STAGE_NAME final : public RECORD_CLASS<STAGE_NAME, NAMED_RECORD<3>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "STAGE_NAME", .first_page = 1024, .later_pages = 1024, .record_type = RECORD_TYPE_STAGE_NAME};
+    std::array<uint8_t, 3> forms{};  // of the three names
 };
 
 class WEATHER final : public RECORD_CLASS<WEATHER, TEXT_RECORD<1>> {
@@ -216,6 +229,9 @@ public:
                                             .first_page = 1024,
                                             .later_pages = 1024,
                                             .record_type = RECORD_TYPE_PLAYER_TYPE};
+    // The grammatical form (a stored value with bit 7 set reads 127) and a
+    // second form byte.
+    std::array<uint8_t, 2> forms{};
 };
 
 class CURRENCY_RECORD final : public RECORD_CLASS<CURRENCY_RECORD, TEXT_RECORD<4>> {
@@ -252,12 +268,14 @@ public:
     RECORD_FIELD weather;
     // Set: names tied to the region are drawn only when it is asked for.
     uint8_t flags = 0;
+    std::array<uint8_t, 2> forms{};  // of the name and the short name
 };
 
 class AGREEMENT final : public RECORD_CLASS<AGREEMENT, NAMED_RECORD<1>> {
 public:
     static constexpr RECORD_CLASS_SPEC spec{
         .pool_name = "AGREEMENT", .first_page = 64, .later_pages = 64, .record_type = RECORD_TYPE_AGREEMENT};
+    uint8_t name_form = 0;
 };
 
 // The marker of a record removed from the database; its name is its text.

@@ -17,6 +17,8 @@
 
 namespace db {
 
+class PERSON;
+
 class DATABASE_BASE;
 class TEAM_BASE;
 
@@ -38,6 +40,16 @@ inline int32_t unique_id_of(const DATABASE_RECORD* record) { return record ? rec
 class STARTING_BAN final : public RECORD_CLASS<STARTING_BAN, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec = start_data_spec("STARTING_BAN", 1500, 1500);
+    // From this data version a ban stores its club.
+    static constexpr uint16_t CLUB_VERSION = 3011;
+    bool get_property(FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) const override;
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
+    bool read_from_stream(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments) override;
+    bool write_to_stream(vhcore::OUTPUT_STREAM& stream) const override;
+    // The codes the editor shows, as unsigned values.
+    void list_property_codes(vhcore::TYPED_LIST& out) const;
+    bool resolve_record_references(DATABASE_BASE& database, bool server, uint8_t status) override;
+
     RECORD_FIELD person;
     cvdate::VH_DATE end_date;    // 'endt'
     cvdate::VH_DATE start_date;  // 'stdt'
@@ -91,10 +103,20 @@ public:
 class STARTING_INJURY final : public RECORD_CLASS<STARTING_INJURY, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec = start_data_spec("STARTING_INJURY", 10000, 10000);
+    bool get_property(FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) const override;
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
+    bool read_from_stream(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments) override;
+    bool write_to_stream(vhcore::OUTPUT_STREAM& stream) const override;
+    // The codes the editor shows, as unsigned values.
+    void list_property_codes(vhcore::TYPED_LIST& out) const;
+    bool resolve_record_references(DATABASE_BASE& database, bool server, uint8_t status) override;
+
     RECORD_FIELD person;
-    RECORD_FIELD injury;
-    cvdate::VH_DATE start_date;
-    cvdate::VH_DATE end_date;
+    RECORD_FIELD injury;        // 'inju'
+    cvdate::VH_DATE start_date;  // 'stdt'
+    cvdate::VH_DATE end_date;    // 'endt'
+    // 'futu', 'perm', 'seve', 'side' (1 or 2 name a side, anything else none),
+    // 'pret'.
     std::array<uint8_t, 5> bytes{0, 0, 0, 3, 0};
 };
 
@@ -197,9 +219,20 @@ public:
 class STARTING_RETIREMENT final : public RECORD_CLASS<STARTING_RETIREMENT, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec = start_data_spec("STARTING_RETIREMENT", 2048, 2048);
-    RECORD_KEY person = NO_RECORD_KEY;
-    cvdate::VH_DATE date;
-    uint8_t kind = 0;
+    bool get_property(FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) const override;
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
+    bool read_from_stream(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments) override;
+    bool write_to_stream(vhcore::OUTPUT_STREAM& stream) const override;
+    // The codes the editor shows, as unsigned values.
+    void list_property_codes(vhcore::TYPED_LIST& out) const;
+    // The person of the key in the person table; none when missing.
+    PERSON* find_person() const;
+    // Types 9 and 10 are not kept for the reduced editions.
+    bool counts_for_required_records() const { return kind != 9 && kind != 10; }
+
+    RECORD_KEY person = NO_RECORD_KEY;  // a key, never a pointer
+    cvdate::VH_DATE date;               // 'date'
+    uint8_t kind = 1;                   // 'type'
 };
 
 class STARTING_TEAM_CUP_HISTORY final : public RECORD_CLASS<STARTING_TEAM_CUP_HISTORY, DATABASE_RECORD> {
@@ -281,7 +314,32 @@ public:
 class STARTING_RESERVE_TEAM final : public RECORD_CLASS<STARTING_RESERVE_TEAM, DATABASE_RECORD> {
 public:
     static constexpr RECORD_CLASS_SPEC spec = start_data_spec("STARTING_RESERVE_TEAM", 500, 500);
+    static constexpr uint8_t FLAG_TMNV = 0x02;  // 'tmnv'
+    static constexpr uint8_t FLAG_TMNO = 0x04;  // 'tmno'
+    bool get_property(FOUR_CHAR_CODE code, vhcore::TYPED_VALUE& out) const override;
+    bool set_property(FOUR_CHAR_CODE code, const vhcore::TYPED_VALUE& value) override;
+    bool read_from_stream(vhcore::INPUT_STREAM& stream, const RECORD_READ_ARGUMENTS& arguments) override;
+    bool write_to_stream(vhcore::OUTPUT_STREAM& stream) const override;
+    // The codes the editor shows, as unsigned values.
+    void list_property_codes(vhcore::TYPED_LIST& out) const;
+    bool resolve_record_references(DATABASE_BASE& database, bool server, uint8_t status) override;
+
+    RECORD_FIELD club;
+    RECORD_FIELD division;                  // 'Tdvi'
+    DATABASE_RECORD* last_division = nullptr;  // 'Tldi': edited only, never stored
+    RECORD_FIELD stadium;                   // 'Tsti'
+    int32_t attendance = 0;                 // 'Catd'
+    int32_t maximum_attendance = 0;         // 'Cmxa'
+    int32_t minimum_attendance = 0;         // 'Cmna'
+    int8_t team_type = -1;                  // 'Ttyp'; -1 none
+    int8_t twhm = 0;                        // 'Twhm'; 0 none
+    int8_t tmhm = 0;                        // 'Tmhm'; 0 none
+    uint8_t team_flags = 0;                 // 'tmnv', 'tmno'; handed to the team whole
+    int8_t value_byte = -1;
 };
+
+// The ban table's order in the editor's lists: one person's bans together.
+bool compare_starting_bans_by_person(const STARTING_BAN* a, const STARTING_BAN* b);
 
 class STARTING_MANAGER_HOF_RECORD final : public RECORD_CLASS<STARTING_MANAGER_HOF_RECORD, TEXT_RECORD<3>> {
 public:

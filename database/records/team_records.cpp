@@ -104,6 +104,7 @@ void TEAM_CONTAINER_IN_GAME_DATA::clear_kits() {
 TEAM_CONTAINER::~TEAM_CONTAINER() { clean_up(); }
 
 void TEAM_CONTAINER::clean_up() {
+    release_alternative_names(alternative_names);
     if (in_game_data) free_to_pool(in_game_data);
     in_game_data = nullptr;
     if (alternative_stadiums)

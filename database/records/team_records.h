@@ -578,6 +578,7 @@ public:
 
     explicit TEAM_CONTAINER(uint8_t kind = KIND_CLUB) : container_kind(kind) {}
     ~TEAM_CONTAINER() override;
+    ALTERNATIVE_NAME_LIST** get_alternative_names() override { return &alternative_names; }
 
     TEAM_BASE* get_first_team() const { return teams.empty() ? nullptr : teams.front(); }
     // Makes sure of a first team while a game runs, then the in-game data.
@@ -707,6 +708,7 @@ public:
     uint8_t short_name_form = 0;  // 'TCsg'
     uint8_t nickname_form = 0;    // 'TCng'
     uint8_t container_kind;
+    ALTERNATIVE_NAME_LIST* alternative_names = nullptr;  // owned
 
     // The stored table indexes of the lists between reading and resolving.
     // Teams resolve in the first pass; staff wait for the persons' table.
@@ -887,6 +889,7 @@ public:
     std::vector<CLUB*> leading_clubs;  // by reputation, not owned
     std::vector<NATION_ENTRY> entries;
     vhcore::STRING three_letter_name;  // 'N3ln'
+    vhcore::STRING nationality;        // 'Nnty'
     // Reputations that competitions have in this nation instead of their own.
     std::vector<std::pair<COMP*, int32_t>> comp_reputation_overrides;
     int32_t selected_player_count = 0;

@@ -10,6 +10,7 @@
 #include "database/loading/test_save.h"
 #include "database/match_shared/match_side_flags.h"
 #include "database/match_shared/position_weightings.h"
+#include "database/sample_world/world_languages.h"
 #include "database/sample_world/world_records.h"
 #include "generic/files/archive_item.h"
 #include "generic/files/data_file_streams.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr int32_t FIRST_ID = 600000000;
 constexpr int32_t IDS_PER_TYPE = 4000000;
 constexpr uint8_t ENGLISH = 8;
+constexpr int32_t GERMAN = 11;
 
 // Words for the adjective lists; the world's names are made of syllables.
 constexpr const char* POSITIVE_WORDS[] = {"steady", "bright", "bold", "calm"};
@@ -186,15 +188,6 @@ bool write_people(WORLD& world, FILE_ITEM& folder, uint16_t version) {
            (!saves || write_test_save(world.database, folder, version, people));
 }
 
-bool write_language_file(FILE_ITEM& folder, uint16_t version) {
-    const STRING name("lang_db_8");
-    const vhcore::OUTPUT_STREAM_REFERENCE stream = vhcore::create_data_file_for_writing(
-        &folder, name, vhcore::SYMBOL::intern(".dat"), version, vhcore::OPEN_MODE_REPLACE);
-    if (!stream) return false;
-    const vhapplication::ARCHIVE_ITEM_REFERENCE archive = vhapplication::ARCHIVE_ITEM::create_archive(
-        stream, &folder, name, vhapplication::ARCHIVE_METHOD_ZSTD, false, vhapplication::ARCHIVE_DEFAULT_QUALITY);
-    return archive && archive->finish_archive() == 0;
-}
 
 bool write_description(FILE_ITEM& folder, const WORLD_OPTIONS& options) {
     RECORD description;
@@ -290,11 +283,13 @@ std::string change_file_text(const DATABASE& database, const char* extension) {
     edits += "\"PLAY_COMPETITION\" \"" + id_text(database, RECORD_TYPE_COMP) + "\"\n";
     edits += "\xE2\x80\x9C" "POSITIVE_ADJECTIVES\xE2\x80\x9D \xE2\x80\x9C" "Keen\xE2\x80\x9D\n";
     edits += " \"NEGATIVE_ADJECTIVES\" \"passed over\"\n";
-    edits += "\"CLUB_LONG_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CLUB) + "\" \"Sample Town United\" \"\"\n";
     edits += "\"COLOUR_CHANGE\" " + id_text(database, RECORD_TYPE_COMP) + " 0 200 20 20 255 255 255\n";
     edits += "\"BLOCKED_NAME\" \"Sample\" \"Blocked\"\n";
     edits += "\"SAMPLE_UNKNOWN_COMMAND\" \"x\"\n";
     std::string names = "# Language-dependent names of the sample world.\n";
+    // Names set by the language tables come back after every switch: a
+    // club's new name belongs here rather than in the edits.
+    names += "\"CLUB_LONG_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CLUB) + "\" \"Sample Town United\" \"\"\n";
     names += "\"CITY_NAME_CHANGE\" \"" + key_text(database, RECORD_TYPE_CITY) + "\" \"Varnby\" \"\"\n";
     std::string extracted = "# Changes that belong to the extracted data.\n";
     extracted += "\"RETAIN_PLAYERS\" \"" + id_text(database, RECORD_TYPE_TEAM) + "\"\n";
@@ -363,8 +358,9 @@ bool write_world(DATABASE& database, FILE_ITEM& folder, const WORLD_OPTIONS& opt
     database.loaded_data_version = version;
     WORLD world(database, options);
     bool written = write_extractor_archive(database, folder, version) && write_basic_people(database, folder, version) &&
-                   write_people(world, folder, version) && write_language_file(folder, version) &&
-                   write_description(folder, options);
+                   write_people(world, folder, version) &&
+                   write_language_archive(database, folder, ENGLISH, nullptr, version) &&
+                   write_language_archive(database, folder, GERMAN, "DE ", version) && write_description(folder, options);
     if (written && options.with_change_data) written = write_change_data(database, folder, world);
     return written;
 }

@@ -61,8 +61,9 @@ int32_t first_unique_id(int32_t record_type);
 void build_world(DATABASE& database, const WORLD_OPTIONS& options);
 // Writes the built world into the folder (made when missing), named after
 // it: "<name>.xml", "server_db.dat", "basic_people_db.dat", "people_db.dat",
-// "lang_db_8.dat", the history lists with their index files, the test archive
-// "sample_test.sav" (from data version 3036) and, when asked, a ".edt", a ".lnc" and
+// "lang_db_8.dat" and "lang_db_11.dat" (every name table, names of the second
+// language prefixed "DE "), the history lists with their index files, the test
+// archive "sample_test.sav" (from data version 3036) and, when asked, a ".edt", a ".lnc" and
 // the ".dbc" archives (version 6, version 5 and a language archive).
 bool write_world(DATABASE& database, vhcore::FILE_ITEM& folder, const WORLD_OPTIONS& options);
 // The text of the world's change file with the extension (".edt", ".lnc"

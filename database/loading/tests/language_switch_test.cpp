@@ -34,9 +34,9 @@ protected:
         list_database_roots(roots);
         lnc_lines() = 0;
         set_config_parser_factory([](bool report) { return std::make_unique<COUNTING_PARSER>(report); });
-        set_language_table_reader([this](LANGUAGE_TABLE& table, vhcore::FILE_ITEM&, bool, bool, bool, bool, bool,
+        set_language_table_reader([this](LANGUAGE_NAME_SET& table, vhcore::FILE_ITEM&, bool, bool, bool, bool, bool,
                                          uint8_t, bool) {
-            read_languages.push_back(table.language_id);
+            read_languages.push_back(table.get_language_id());
             languages_seen = database->database_languages;
             return true;
         });

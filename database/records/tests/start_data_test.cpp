@@ -157,7 +157,14 @@ TEST_F(StartDataTest, MissingFilesAndRefusedArchivesReadNothing) {
 }
 
 TEST_F(StartDataTest, ReserveTeamsReadTheirOwnFile) {
-    write_archive(3100, table_bytes(1, 0, {600000005}), "table_62");
+    // The reserve team's own fields, then the header.
+    std::vector<uint8_t> bytes = table_bytes(1, 0, {});
+    bytes.push_back(0);  // class byte
+    bytes.push_back(2);  // team type
+    for (int i = 0; i < 6; ++i) put32(bytes, i < 3 ? 0xFFFFFFFFu : 0u);  // club, division, stadium; attendances
+    bytes.insert(bytes.end(), {0, 0, 0, 0xFF});  // 'Twhm', 'Tmhm', flags, value byte
+    put32(bytes, 0), put32(bytes, 600000005), put32(bytes, 0);
+    write_archive(3100, bytes, "table_62");
     auto& reserves = table<STARTING_RESERVE_TEAM>(62);
     EXPECT_TRUE(load_start_data(reserves, [](STARTING_RESERVE_TEAM*, bool& keep) { keep = true; }, false, true));
     ASSERT_EQ(reserves.get_count(), 1u);

@@ -19,7 +19,9 @@
 #include "database/match_shared/position_weightings.h"
 #include "database/records/team_records.h"
 #include "database/sample_world/sample_world.h"
+#include "database/database/language_name_set.h"
 #include "generic/files/archive_item.h"
+#include "generic/files/data_file_streams.h"
 #include "generic/files/file_manager.h"
 #include "generic/files/tests/temp_tree.h"
 #include "generic/streams/tests/test_streams.h"
@@ -217,7 +219,7 @@ TEST_F(SampleWorldTest, ChangeFilesApplyAndTheirTestRunListsTheUnknownKeyword) {
 
     const std::vector<vhcore::STRING> listed = test_change_files(*database, folder.get());
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_STREQ(listed[0].c_str(), "sample line 8: Unknown command (\"SAMPLE_UNKNOWN_COMMAND\" \"x\")");
+    EXPECT_STREQ(listed[0].c_str(), "sample line 7: Unknown command (\"SAMPLE_UNKNOWN_COMMAND\" \"x\")");
     set_config_parser_factory(nullptr);
     vhtranslation::TRANSLATION_MANAGER::destroy();
 }
@@ -261,7 +263,7 @@ TEST_F(SampleWorldTest, OneSeedGivesTheSameBytes) {
     write("first", options);
     write("second", options);
     for (const char* file : {"server_db.dat", "basic_people_db.dat", "sample_changes.dbc", "sample_changes_v5.dbc",
-                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat", "pl_hist_dt.dat", "sample_test.sav",
+                             "sample_language.dbc", "people_db.dat", "lang_db_8.dat", "lang_db_11.dat", "pl_hist_dt.dat", "sample_test.sav",
                              "non_pl_hist_index.dat"}) {
         const std::string first = tree.read("db/first/" + std::string(file));
         EXPECT_FALSE(first.empty()) << file;
@@ -339,6 +341,42 @@ TEST_F(SampleWorldTest, TheFullWorldLoads) {
     EXPECT_GE(records(RECORD_TYPE_PERSON), 165000u);
     EXPECT_GE(records(RECORD_TYPE_CLUB), 5000u);
     EXPECT_GE(records(RECORD_TYPE_NATION), 200u);
+}
+
+}  // namespace
+}  // namespace db::sample
+
+namespace db::sample {
+namespace {
+
+// The second language's archive names every record of the sixteen kinds;
+// applied, it renames them.
+TEST_F(SampleWorldTest, TheSecondLanguageRenamesEveryKind) {
+    WORLD_OPTIONS options;
+    options.scale = small_world();
+    options.with_change_data = false;
+    vhcore::FILE_ITEM_REFERENCE folder = write("languages", options);
+    ASSERT_TRUE(load_extractor_database(*database, *folder, false));
+    vhcore::DATA_FILE_HEADER header;
+    vhcore::default_data_file_header(header);
+    const vhcore::INPUT_STREAM_REFERENCE stream = vhcore::open_data_file_for_reading(
+        header, folder.get(), vhcore::STRING("lang_db_11"), vhcore::SYMBOL::intern(".dat"), 0);
+    ASSERT_TRUE(stream);
+    const auto archive = vhapplication::ARCHIVE_ITEM::open_archive(stream, folder.get(), vhcore::STRING("lang_db_11"));
+    ASSERT_TRUE(archive);
+    LANGUAGE_NAME_SET stored(11);
+    ASSERT_TRUE(stored.read_archive(*archive, false, false, true, true, 0, true));
+    for (uint8_t kind = 1; kind <= LANGUAGE_KIND_COUNT; ++kind) {
+        if (kind == LANGUAGE_KIND_PERSON_NAMES) continue;
+        // The fix-ups of the load may add records (a league body club).
+        EXPECT_LE(stored.entries(kind).size(), records(language_kind_record_type(kind))) << int(kind);
+        EXPECT_GE(stored.entries(kind).size() + 1, records(language_kind_record_type(kind))) << int(kind);
+    }
+    EXPECT_GT(stored.person_names()->size(), 0u);
+    stored.apply_to_database();
+    const auto* club = dynamic_cast<const CLUB*>(database->get_table(RECORD_TYPE_CLUB)->get_record(0));
+    ASSERT_NE(club, nullptr);
+    EXPECT_EQ(std::string(club->name.c_str()).rfind("DE ", 0), 0u) << club->name.c_str();
 }
 
 }  // namespace
