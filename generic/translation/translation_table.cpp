@@ -149,6 +149,9 @@ void TRANSLATION_MANAGER::add_stream_entries(const std::vector<std::pair<uint32_
         imp.table.reserve(imp.table.size() + index.size());
         imp.entries.reserve(index.size());
     }
+    // Rows that arrive in order leave a sorted table sorted, and finish_table
+    // with nothing to do.
+    bool in_order = imp.table_sorted != 0;
     for (const auto& [key, value] : index) {
         const uint32_t id = key & CACHE_MAXIMUM_ID;
         const int32_t variant = static_cast<int32_t>(key >> 28);
@@ -158,9 +161,11 @@ void TRANSLATION_MANAGER::add_stream_entries(const std::vector<std::pair<uint32_
             add_stream_entry(id, offset, selector, keep, variant);
             continue;
         }
-        imp.table.push_back({id, variant, imp.entries.make(offset, selector, keep)});
+        const TRANSLATION_ROW row{id, variant, imp.entries.make(offset, selector, keep)};
+        if (in_order && !imp.table.empty() && row_less(row, imp.table.back())) in_order = false;
+        imp.table.push_back(row);
     }
-    if (selector != 0 && !index.empty()) imp.table_sorted = 0;
+    if (selector != 0 && !index.empty()) imp.table_sorted = in_order ? 1 : 0;
 }
 
 void TRANSLATION_MANAGER::finish_table() {
