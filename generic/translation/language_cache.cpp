@@ -1,7 +1,9 @@
 #include "generic/translation/language_cache.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <new>
 
 #include "generic/files/data_file_streams.h"
 #include "generic/streams/stream_reading.h"
@@ -424,8 +426,10 @@ int32_t read_language_text_files(TRANSLATION_MANAGER& manager, const INPUT_STREA
             });
         TRANSLATION_ENTRY* entry = nullptr;
         if (found != imp.table.end() && found->id == key.first && found->variant == key.second) {
-            delete found->entry;
-            entry = found->entry = new TRANSLATION_ENTRY(texts[0]);
+            // The table's store owns the entry: made anew where it stands.
+            entry = found->entry;
+            std::destroy_at(entry);
+            ::new (entry) TRANSLATION_ENTRY(texts[0]);
         } else {
             entry = manager.add_text_entry(static_cast<int32_t>(key.first), texts[0], key.second);
         }

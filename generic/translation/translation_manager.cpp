@@ -115,10 +115,9 @@ TRANSLATION_MANAGER::~TRANSLATION_MANAGER() {
     if (get_default_modifier_resolver() == &resolver_) set_default_modifier_resolver(nullptr);
     {
         std::lock_guard<std::recursive_mutex> hold(imp_.lock);
-        for (TRANSLATION_ROW& row : imp_.table) delete row.entry;
-        for (TRANSLATION_ROW& row : imp_.pending) delete row.entry;
         imp_.table.clear();
         imp_.pending.clear();
+        imp_.entries.clear();
         imp_.loaded_entries.clear();
         if (imp_.base_cache_stream) imp_.base_cache_stream->release_reference();
         if (imp_.changes_cache_stream) imp_.changes_cache_stream->release_reference();

@@ -8,7 +8,9 @@
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "generic/core/reference_counted.h"
@@ -60,6 +62,41 @@ struct TRANSLATION_ROW {
     TRANSLATION_ENTRY* entry = nullptr;
 };
 
+// The entries the table's rows point at. A language has tens of thousands:
+// they are made side by side in a few large blocks rather than one by one,
+// and stay where they are until clear().
+class TRANSLATION_ENTRY_STORE {
+public:
+    TRANSLATION_ENTRY_STORE() = default;
+    TRANSLATION_ENTRY_STORE(const TRANSLATION_ENTRY_STORE&) = delete;
+    TRANSLATION_ENTRY_STORE& operator=(const TRANSLATION_ENTRY_STORE&) = delete;
+    ~TRANSLATION_ENTRY_STORE() { clear(); }
+
+    // Makes room for `count` more entries in one block.
+    void reserve(size_t count);
+    template <class... ARGUMENTS>
+    TRANSLATION_ENTRY* make(ARGUMENTS&&... arguments) {
+        if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) add_block(0);
+        BLOCK& block = blocks_.back();
+        TRANSLATION_ENTRY* entry =
+            ::new (block.entries + block.used) TRANSLATION_ENTRY(std::forward<ARGUMENTS>(arguments)...);
+        ++block.used;
+        return entry;
+    }
+    // Destroys every entry and frees the blocks.
+    void clear();
+
+private:
+    struct BLOCK {
+        TRANSLATION_ENTRY* entries = nullptr;
+        size_t used = 0;
+        size_t capacity = 0;
+    };
+    void add_block(size_t at_least);
+
+    std::vector<BLOCK> blocks_;
+};
+
 // Debug word bits.
 enum TRANSLATION_DEBUG_FLAGS : uint32_t {
     TRANSLATION_DEBUG_SHOW_ID = 1,
@@ -78,6 +115,8 @@ struct TRANSLATION_MANAGER_IMP {
     vhcore::SYMBOL requested_language;
     std::vector<TRANSLATION_ROW> table;
     std::vector<TRANSLATION_ROW> pending;
+    // Owns the entries of both row lists.
+    TRANSLATION_ENTRY_STORE entries;
     std::set<std::string, std::less<>> hidden_languages;
     std::vector<TRANSLATION_ENTRY*> loaded_entries;
     std::map<uint32_t, uint32_t> usage;

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <memory>
 #include <mutex>
+
+#include "generic/memory/allocation.h"
 
 namespace vhtranslation {
 
@@ -74,14 +78,40 @@ void free_old_entries(TRANSLATION_MANAGER_IMP& imp) {
 
 }  // namespace
 
+void TRANSLATION_ENTRY_STORE::add_block(size_t at_least) {
+    constexpr size_t FIRST_BLOCK = 256;
+    constexpr size_t LARGEST_GROWN_BLOCK = 16384;
+    size_t capacity = blocks_.empty() ? FIRST_BLOCK : std::min(blocks_.back().capacity * 2, LARGEST_GROWN_BLOCK);
+    capacity = std::max(capacity, at_least);
+    static_assert(alignof(TRANSLATION_ENTRY) <= alignof(std::max_align_t));
+    BLOCK block;
+    block.entries = static_cast<TRANSLATION_ENTRY*>(vhcore::allocate_memory(capacity * sizeof(TRANSLATION_ENTRY), 0));
+    block.capacity = capacity;
+    blocks_.push_back(block);
+}
+
+void TRANSLATION_ENTRY_STORE::reserve(size_t count) {
+    if (count == 0) return;
+    if (!blocks_.empty() && blocks_.back().capacity - blocks_.back().used >= count) return;
+    add_block(count);
+}
+
+void TRANSLATION_ENTRY_STORE::clear() {
+    for (BLOCK& block : blocks_) {
+        std::destroy_n(block.entries, block.used);
+        vhcore::free_memory(block.entries, 0);
+    }
+    blocks_.clear();
+}
+
 void install_cache_variant_reader(CACHE_VARIANT_READER reader) {
     g_cache_variant_reader.store(reader, std::memory_order_release);
 }
 
 TRANSLATION_ENTRY* TRANSLATION_MANAGER::add_text_entry(int32_t id, const vhcore::STRING& text, int32_t variant) {
     TRANSLATION_MANAGER_IMP& imp = imp_;
-    TRANSLATION_ENTRY* entry = new TRANSLATION_ENTRY(text);
     LOCK hold(imp.lock);
+    TRANSLATION_ENTRY* entry = imp.entries.make(text);
     imp.table.push_back({static_cast<uint32_t>(id), variant, entry});
     imp.table_sorted = 0;
     return entry;
@@ -101,8 +131,7 @@ TRANSLATION_ENTRY* TRANSLATION_MANAGER::add_stream_entry(uint32_t id, int32_t of
             return found->entry;
         }
     }
-    TRANSLATION_ENTRY* entry = new TRANSLATION_ENTRY();
-    entry->init_for_stored_text(offset, selector, keep);
+    TRANSLATION_ENTRY* entry = imp.entries.make(offset, selector, keep);
     if (selector != 0) {
         imp.table.push_back({id, variant, entry});
         imp.table_sorted = 0;
@@ -116,7 +145,13 @@ void TRANSLATION_MANAGER::add_stream_entries(const std::vector<std::pair<uint32_
                                              uint8_t selector) {
     TRANSLATION_MANAGER_IMP& imp = imp_;
     LOCK hold(imp.lock);
-    if (selector != 0) imp.table.reserve(imp.table.size() + index.size());
+    if (selector != 0) {
+        imp.table.reserve(imp.table.size() + index.size());
+        imp.entries.reserve(index.size());
+    }
+    // Rows that arrive in order leave a sorted table sorted, and finish_table
+    // with nothing to do.
+    bool in_order = imp.table_sorted != 0;
     for (const auto& [key, value] : index) {
         const uint32_t id = key & CACHE_MAXIMUM_ID;
         const int32_t variant = static_cast<int32_t>(key >> 28);
@@ -126,9 +161,11 @@ void TRANSLATION_MANAGER::add_stream_entries(const std::vector<std::pair<uint32_
             add_stream_entry(id, offset, selector, keep, variant);
             continue;
         }
-        imp.table.push_back({id, variant, new TRANSLATION_ENTRY(offset, selector, keep)});
+        const TRANSLATION_ROW row{id, variant, imp.entries.make(offset, selector, keep)};
+        if (in_order && !imp.table.empty() && row_less(row, imp.table.back())) in_order = false;
+        imp.table.push_back(row);
     }
-    if (selector != 0 && !index.empty()) imp.table_sorted = 0;
+    if (selector != 0 && !index.empty()) imp.table_sorted = in_order ? 1 : 0;
 }
 
 void TRANSLATION_MANAGER::finish_table() {
@@ -208,10 +245,9 @@ void TRANSLATION_MANAGER::preload(uint32_t count) {
 void TRANSLATION_MANAGER::clear_texts() {
     TRANSLATION_MANAGER_IMP& imp = imp_;
     LOCK hold(imp.lock);
-    for (TRANSLATION_ROW& row : imp.table) delete row.entry;
-    for (TRANSLATION_ROW& row : imp.pending) delete row.entry;
     imp.table.clear();
     imp.pending.clear();
+    imp.entries.clear();
     imp.usage.clear();
     imp.loaded_entries.clear();
     imp.table_sorted = 1;

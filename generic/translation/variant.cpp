@@ -50,6 +50,23 @@ bool is_placeholder_name_character(char32_t c) {
 
 enum TOKEN_TYPE : int32_t { LITERAL = 1, WORD = 2, PLACEHOLDER = 3, MARKER = 4 };
 
+// The bytes that start a word, a placeholder or a marker.
+struct MARKUP_BYTES {
+    bool is_markup[256] = {};
+    constexpr MARKUP_BYTES() {
+        is_markup[static_cast<unsigned char>('[')] = true;
+        is_markup[static_cast<unsigned char>('{')] = true;
+        is_markup[static_cast<unsigned char>('~')] = true;
+    }
+};
+constexpr MARKUP_BYTES kMarkup;
+
+// The first markup byte at or after j; the size of s when there is none.
+size_t find_markup(std::string_view s, size_t j) {
+    while (j < s.size() && !kMarkup.is_markup[static_cast<unsigned char>(s[j])]) ++j;
+    return j;
+}
+
 // One token of a template text; answers false at the end.
 bool next_template_token(std::string_view s, size_t& i, int32_t& type, std::string_view& token) {
     if (i >= s.size()) return false;
@@ -69,8 +86,7 @@ bool next_template_token(std::string_view s, size_t& i, int32_t& type, std::stri
         return true;
     }
     if (first == '~') {
-        size_t j = i + 1;
-        while (j < s.size() && s[j] != '~' && s[j] != '[' && s[j] != '{') ++j;
+        const size_t j = find_markup(s, i + 1);
         if (j < s.size() && s[j] == '~') {
             type = MARKER;
             token = s.substr(i + 1, j - i - 1);
@@ -82,8 +98,7 @@ bool next_template_token(std::string_view s, size_t& i, int32_t& type, std::stri
         }
         return true;
     }
-    size_t j = i + 1;
-    while (j < s.size() && s[j] != '[' && s[j] != '{' && s[j] != '~') ++j;
+    const size_t j = find_markup(s, i + 1);
     type = LITERAL;
     token = s.substr(i, j - i);
     i = j;
@@ -276,12 +291,33 @@ void TRANSLATION_VARIANT::parse(const vhcore::STRING& text, const MODIFIER_RESOL
     bool has_pending_source = false;
     int32_t type;
     std::string_view token;
-    // One list for the whole text: each bracket or marker makes at most two
-    // chunks, the text before the first one a third.
-    size_t most_chunks = 1;
-    for (const char c : s) most_chunks += (c == '[' || c == '{' || c == '~') ? 2 : 0;
-    chunks.reserve(most_chunks);
-    while (next_template_token(s, i, type, token)) {
+    // One list for the whole text, made at its size: a token makes at most
+    // one chunk. The first tokens are read ahead to count them; a longer text
+    // counts its markup instead (each bracket or marker starts at most two
+    // tokens, the text before the first one a third).
+    struct TOKEN {
+        int32_t type;
+        std::string_view text;
+    };
+    constexpr size_t FEW_TOKENS = 16;
+    TOKEN few[FEW_TOKENS];
+    size_t token_count = 0;
+    while (token_count < FEW_TOKENS && next_template_token(s, i, few[token_count].type, few[token_count].text))
+        ++token_count;
+    if (i < s.size()) {
+        size_t most_chunks = 1;
+        for (const char c : s) most_chunks += kMarkup.is_markup[static_cast<unsigned char>(c)] ? 2 : 0;
+        chunks.reserve(most_chunks);
+    } else {
+        chunks.reserve(token_count);
+    }
+    for (size_t next = 0;; ++next) {
+        if (next < token_count) {
+            type = few[next].type;
+            token = few[next].text;
+        } else if (!next_template_token(s, i, type, token)) {
+            break;
+        }
         if (type == position && (type == LITERAL || type == MARKER)) {
             // Stored texts rely on the tail being dropped; a stray "~" is easy to miss, so say so.
             if (type == LITERAL)

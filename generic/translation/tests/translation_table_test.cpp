@@ -66,12 +66,20 @@ TEST_F(TranslationTable, VariantFallsBackToLowerVariantOfSameId) {
 
 // A cache lists its rows by variant, then id: a few sorted runs. Finished,
 // the table is in (id, variant) order with equal rows in the order added,
-// however many runs there were.
+// however many runs there were, also when the rows come after a larger one.
 TEST_F(TranslationTable, FinishedTableIsInIdThenVariantOrder) {
-    for (const int32_t runs : {3, 40}) {
+    struct CASE {
+        int32_t runs;
+        bool after_larger_row;  // the table already holds id 60
+    };
+    for (const CASE c : {CASE{1, false}, CASE{3, false}, CASE{40, false}, CASE{1, true}}) {
         manager->clear_texts();
+        if (c.after_larger_row) {
+            manager->add_stream_entry(60, 1, 1, 0, 1);
+            manager->finish_table();
+        }
         std::vector<std::pair<uint32_t, uint32_t>> index;
-        for (int32_t variant = 1; variant <= runs; ++variant) {
+        for (int32_t variant = 1; variant <= c.runs; ++variant) {
             for (uint32_t id = 1; id <= 50; id += static_cast<uint32_t>(variant)) {
                 index.emplace_back(static_cast<uint32_t>(variant % 16) << 28 | id, 8 + index.size());
             }
@@ -79,13 +87,13 @@ TEST_F(TranslationTable, FinishedTableIsInIdThenVariantOrder) {
         manager->add_stream_entries(index, 0, 1);
         manager->finish_table();
         const std::vector<TRANSLATION_ROW>& table = manager->get_imp().table;
-        ASSERT_EQ(table.size(), index.size());
+        ASSERT_EQ(table.size(), index.size() + (c.after_larger_row ? 1 : 0));
         for (size_t i = 1; i < table.size(); ++i) {
             const TRANSLATION_ROW& a = table[i - 1];
             const TRANSLATION_ROW& b = table[i];
             ASSERT_TRUE(a.id < b.id || (a.id == b.id && a.variant < b.variant) ||
                         (a.id == b.id && a.variant == b.variant && a.entry->stream_offset < b.entry->stream_offset))
-                << runs << " runs, row " << i;
+                << c.runs << " runs, row " << i;
         }
     }
 }

@@ -135,6 +135,27 @@ TEST(TranslationVariant, MarkersAndMalformedMarkup) {
     EXPECT_TRUE(empty->chunks.empty());
 }
 
+// A long text reads the same as a short one, words before placeholders
+// included, wherever they fall in it.
+TEST(TranslationVariant, LongTextKeepsEveryChunk) {
+    for (const int count : {5, 6, 7, 8, 9, 12}) {
+        std::string text;
+        for (int n = 1; n <= count; ++n) text += "{upper}[%string#" + std::to_string(n) + "], ";
+        text += "end";
+        SCOPED_TRACE(text);
+        std::unique_ptr<TRANSLATION_VARIANT> v(parse(text.c_str()));
+        ASSERT_EQ(v->chunks.size(), static_cast<size_t>(2 * count));
+        EXPECT_EQ(v->placeholder_count, count);
+        for (int n = 1; n <= count; ++n) {
+            const CHUNK& placeholder = *v->chunks[static_cast<size_t>(2 * (n - 1))];
+            EXPECT_EQ(key_of(placeholder), "string#" + std::to_string(n));
+            ASSERT_NE(placeholder.variable->modifiers, nullptr);
+            EXPECT_EQ(placeholder.variable->modifiers->size(), 1u);
+            EXPECT_EQ(v->chunks[static_cast<size_t>(2 * n - 1)]->text.view(), n == count ? ", end" : ", ");
+        }
+    }
+}
+
 TEST(TranslationVariant, EntryCopyAndUnload) {
     TRANSLATION_ENTRY* entry = new TRANSLATION_ENTRY(vhcore::STRING("{upper}[%club#1-short] won"), &resolver());
     EXPECT_EQ(entry->keep_loaded, 1);
