@@ -297,6 +297,10 @@ public:
                                          const std::array<int32_t, 6>& values, int32_t amount);
     int32_t create_team_stadium_change(TEAM_BASE* team, STADIUM* new_stadium, const cvdate::VH_DATE& change_date,
                                        int32_t attendance, int32_t second_figure);
+    // A next-sale percentage clause of the person in favour of the team's
+    // club, kept by the club of the person's current team; nothing unless
+    // both teams are club teams and that club holds an info list.
+    void add_next_sale_percentage_info(PERSON* person, TEAM_BASE* team, uint8_t percentage, int32_t amount);
 
     // ---- match-side look-ups (match_lookups.cpp)
 

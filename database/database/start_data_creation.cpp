@@ -2,6 +2,7 @@
 
 #include "database/database/database.h"
 #include "database/records/record_resolution.h"
+#include "database/services/transfer_infos.h"
 
 namespace db {
 
@@ -325,6 +326,25 @@ int32_t DATABASE::create_team_stadium_change(TEAM_BASE* team, STADIUM* new_stadi
         change->previous_second_figure = -1;
     }
     return table->insert_record(change, edition_code != 6);
+}
+
+void DATABASE::add_next_sale_percentage_info(PERSON* person, TEAM_BASE* team, uint8_t percentage, int32_t amount) {
+    // The kind byte of a clause that comes with the start data.
+    constexpr uint8_t START_DATA_CLAUSE_KIND = 79;
+    const auto* current_team = person ? dynamic_cast<const TEAM_BASE*>(person->get_current_team()) : nullptr;
+    CLUB* keeper = current_team ? current_team->get_club() : nullptr;
+    CLUB* beneficiary = team ? team->get_club() : nullptr;
+    if (!keeper || !beneficiary) return;
+    // Without in-game data the club has no list to keep the clause in.
+    std::vector<TRANSFER_INFO*>* infos = get_info_list(*keeper);
+    if (!infos) return;
+    auto* info = NEXT_SALE_PERCENTAGE_INFO::create();
+    info->person = full_key_of(person);
+    info->club.club = beneficiary;
+    info->first_byte = START_DATA_CLAUSE_KIND;
+    info->percentage = static_cast<int8_t>(percentage);
+    info->first_value = amount;
+    infos->push_back(info);
 }
 
 }  // namespace db

@@ -142,7 +142,12 @@ public:
 
     RECORD_KEY person = NO_RECORD_KEY;  // 'play'
     INFO_CLUB_LINK club;                // 'club'
-    int8_t percentage = 0;              // 'perc'
+    int32_t first_value = 0;            // the amount of a clause made from start data
+    int32_t second_value = 0;
+    uint8_t first_byte = 0;  // the clause's kind
+    int8_t percentage = 0;   // 'perc'
+    uint8_t third_byte = 0;
+    uint8_t fourth_byte = 0;
 };
 
 // Code 7: 'bbsd', 'bbed', 'play', 'cash', 'club'. Stream: person key,

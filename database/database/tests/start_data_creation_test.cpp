@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/database/tests/database_test_support.h"
+#include "database/services/transfer_infos.h"
 
 namespace db {
 namespace {
@@ -122,6 +123,82 @@ TEST_F(DatabaseTest, StartDataRecordsOfTheWholeFamily) {
     auto& transfers = table<STARTING_FUTURE_TRANSFER>(RECORD_TYPE_STARTING_FUTURE_TRANSFER);
     EXPECT_EQ(transfers.get_typed_record(0)->person_index, 0);
     EXPECT_EQ(transfers.get_typed_record(0)->last_byte, 6);
+}
+
+// A player whose current team the test chooses; the players' own data
+// give the real one.
+class PLAYER_AT_TEAM final : public ACTUAL_PLAYER {
+public:
+    DATABASE_RECORD* get_current_team() const override { return current_team; }
+    DATABASE_RECORD* current_team = nullptr;
+};
+
+TEST_F(DatabaseTest, NextSalePercentagesGoToTheCurrentClubsListOnlyBetweenClubTeams) {
+    CLUB* keeper = add<CLUB>(RECORD_TYPE_CLUB, 1);
+    CLUB* beneficiary = add<CLUB>(RECORD_TYPE_CLUB, 2);
+    CLUB* without_data = add<CLUB>(RECORD_TYPE_CLUB, 3);
+    NATION* nation = add<NATION>(RECORD_TYPE_NATION, 4);
+    const auto team_of = [&](int32_t id, TEAM_CONTAINER* owner) {
+        TEAM* team = add<TEAM>(RECORD_TYPE_TEAM, id);
+        team->container = owner;
+        team->container_kind = owner == nation ? 1 : 0;
+        return team;
+    };
+    TEAM* keeper_team = team_of(10, keeper);
+    TEAM* beneficiary_team = team_of(11, beneficiary);
+    TEAM* team_without_data = team_of(12, without_data);
+    TEAM* national_team = team_of(13, nation);
+    keeper->create_in_game_data();
+    beneficiary->create_in_game_data();
+    ASSERT_EQ(without_data->in_game_data, nullptr);
+
+    PLAYER_AT_TEAM player;
+    DATABASE_RECORD& header = player;
+    header.unique_id = 5;
+    header.random_id = 77;
+    const int32_t live_before = get_pool<NEXT_SALE_PERCENTAGE_INFO>().live_count();
+
+    struct CASE {
+        const char* name;
+        TEAM* current;
+        TEAM* given;
+    };
+    for (const CASE& refused : {CASE{"no current team", nullptr, beneficiary_team},
+                                CASE{"national current team", national_team, beneficiary_team},
+                                CASE{"national given team", keeper_team, national_team},
+                                CASE{"no given team", keeper_team, nullptr},
+                                CASE{"current club without a list", team_without_data, beneficiary_team}}) {
+        SCOPED_TRACE(refused.name);
+        player.current_team = refused.current;
+        database->add_next_sale_percentage_info(&player, refused.given, 25, 1000);
+        EXPECT_TRUE(keeper->in_game_data->infos.empty());
+        EXPECT_TRUE(beneficiary->in_game_data->infos.empty());
+        EXPECT_EQ(without_data->in_game_data, nullptr);
+        EXPECT_EQ(get_pool<NEXT_SALE_PERCENTAGE_INFO>().live_count(), live_before);
+    }
+    database->add_next_sale_percentage_info(nullptr, beneficiary_team, 25, 1000);
+    EXPECT_TRUE(keeper->in_game_data->infos.empty());
+
+    player.current_team = keeper_team;
+    database->add_next_sale_percentage_info(&player, beneficiary_team, 200, 250000);
+    database->add_next_sale_percentage_info(&player, keeper_team, 10, 0);
+    ASSERT_EQ(keeper->in_game_data->infos.size(), 2u);
+    EXPECT_TRUE(beneficiary->in_game_data->infos.empty());
+    auto* clause = dynamic_cast<NEXT_SALE_PERCENTAGE_INFO*>(keeper->in_game_data->infos[0]);
+    ASSERT_NE(clause, nullptr);
+    EXPECT_EQ(clause->person, (RECORD_KEY{5, 77}));
+    EXPECT_EQ(clause->club.club, beneficiary);
+    EXPECT_EQ(clause->first_byte, 79);
+    EXPECT_EQ(clause->percentage, -56);  // the byte as it came
+    EXPECT_EQ(clause->first_value, 250000);
+    EXPECT_EQ(clause->second_value, 0);
+    EXPECT_EQ(clause->third_byte, 0);
+    EXPECT_EQ(clause->fourth_byte, 0);
+    // Appended, not merged with the clause already there.
+    auto* second = dynamic_cast<NEXT_SALE_PERCENTAGE_INFO*>(keeper->in_game_data->infos[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->club.club, keeper);
+    EXPECT_EQ(get_pool<NEXT_SALE_PERCENTAGE_INFO>().live_count(), live_before + 2);
 }
 
 }  // namespace
