@@ -156,6 +156,7 @@ struct STARTING_SUPPORT_STAFF {
 
 // A contract read with the simple variables, resolved with the pass.
 struct FULL_CONTRACT {
+    static constexpr RECORD_CLASS_SPEC spec{.pool_name = "FULL_CONTRACT", .first_page = 4096, .later_pages = 1024};
     virtual ~FULL_CONTRACT() = default;
     RECORD_FIELD team;
     RECORD_FIELD second_team;
@@ -164,6 +165,8 @@ struct FULL_CONTRACT {
 
 // A person banned from non-playing jobs.
 struct NON_PLAYER_BAN {
+    static constexpr RECORD_CLASS_SPEC spec{
+        .pool_name = "NON_PLAYER_BAN", .first_page = 16, .later_pages = 16, .unaligned = true};
     int32_t person_id = -1;
     cvdate::VH_DATE end_date;
 };

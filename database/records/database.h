@@ -189,6 +189,8 @@ public:
     uint8_t game_mode = 1;
     // Made by fixture references (record_keys.h); owned.
     std::vector<FIXTURE_RECORD*> fixture_records;
+    // The fixtures by slot index; filled and owned by the competition engine.
+    std::vector<FIXTURE_RECORD*> fixtures;
     vhcore::FILE_ITEM_REFERENCE database_folder;
     BLOCKED_NAME_LIST blocked_names;
     SWEAR_WORD_LIST swear_words;

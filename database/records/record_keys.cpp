@@ -7,6 +7,7 @@
 #include "database/records/database_record.h"
 #include "database/records/database_table.h"
 #include "database/records/record_pool.h"
+#include "generic/dates/game/date_value.h"
 #include "generic/object/property_record.h"
 #include "generic/streams/stream_values.h"
 
@@ -295,6 +296,23 @@ bool read_record_by_key(INPUT_STREAM& stream, DATABASE_TABLE_BASE* table, int32_
 }
 
 // ---- fixture references
+
+void make_fixture_reference_value(const FIXTURE_SLOT& slot, vhcore::TYPED_VALUE& out) {
+    constexpr uint32_t fixture_type = static_cast<uint32_t>(RECORD_TYPE_FIXTURE_RECORD) << 24;
+    constexpr int32_t unnumbered_slot = 0xfffff;
+    uint32_t packed = fixture_type | REFERENCE_INDEX_MASK;
+    if (slot.index == unnumbered_slot) {
+        packed = fixture_type | static_cast<uint32_t>(unnumbered_slot);
+    } else if (const DATABASE_BASE* database = DATABASE_BASE::get_instance_pointer(); database && slot.index >= 0) {
+        const DATABASE_TABLE_BASE* nations = database->get_table(RECORD_TYPE_NATION);
+        const size_t index = static_cast<size_t>(slot.index);
+        const FIXTURE_RECORD* fixture = index < database->fixtures.size() ? database->fixtures[index] : nullptr;
+        if (fixture && nations && nations->get_count() > 0)
+            packed = fixture_type | (static_cast<uint32_t>(fixture->table_index) & REFERENCE_INDEX_MASK);
+    }
+    record_reference_to_typed_value(
+        RECORD_REFERENCE(packed, cvdate::VH_DATE_TYPED_TRAITS::to_typed_value(slot.date)), out);
+}
 
 void install_future_fixture_finder(FUTURE_FIXTURE_FINDER finder) {
     future_fixture_finder.store(finder, std::memory_order_release);

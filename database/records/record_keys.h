@@ -94,4 +94,17 @@ void install_future_fixture_finder(FUTURE_FIXTURE_FINDER finder);
 // 'fxdt'); 1 January 1900 for anything else.
 cvdate::VH_DATE fixture_reference_date(const vhcore::TYPED_VALUE& context, bool& future);
 
+// A fixture of the current database's fixture list, as the competition
+// engine names it.
+struct FIXTURE_SLOT {
+    int32_t index = -1;
+    cvdate::VH_DATE date;
+};
+
+// The reference value of a fixture slot: type 53 with the fixture's table
+// index, or index 0xfffff for slot 0xfffff; the no-fixture index 0x7fffff
+// for a slot that names no fixture (or when there are no nations). The
+// context is always the slot's date.
+void make_fixture_reference_value(const FIXTURE_SLOT& slot, vhcore::TYPED_VALUE& out);
+
 }  // namespace db

@@ -104,5 +104,21 @@ TEST_F(DatabaseTest, FutureRegensStadiumChangesAndSmallLists) {
     EXPECT_FALSE(database->is_beta_database());
 }
 
+// Contracts and non-player bans come from pools of their own.
+TEST(DatabaseListPools, ContractsAndBansHaveTheirOwnPools) {
+    auto& contracts = get_pool<FULL_CONTRACT>();
+    auto& bans = get_pool<NON_PLAYER_BAN>();
+    EXPECT_STREQ(contracts.name(), "FULL_CONTRACT");
+    EXPECT_STREQ(bans.name(), "NON_PLAYER_BAN");
+    const int32_t live = contracts.live_count();
+    FULL_CONTRACT* contract = allocate_record<FULL_CONTRACT>();
+    NON_PLAYER_BAN* ban = allocate_record<NON_PLAYER_BAN>();
+    EXPECT_EQ(contracts.live_count(), live + 1);
+    EXPECT_EQ(ban->person_id, -1);
+    free_to_pool(contract);
+    free_to_pool(ban);
+    EXPECT_EQ(contracts.live_count(), live);
+}
+
 }  // namespace
 }  // namespace db

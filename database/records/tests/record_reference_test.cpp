@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "database/records/comp_records.h"
 #include "database/records/context_values.h"
+#include "database/records/record_keys.h"
 #include "database/records/tests/records_test_support.h"
 #include "generic/object/typed_traits.h"
 
@@ -12,6 +14,7 @@ namespace {
 using testing::BYTES_INPUT_STREAM;
 using testing::BYTES_OUTPUT_STREAM;
 using testing::code;
+using testing::DatabaseFixture;
 using vhcore::RECORD;
 using vhcore::TYPED_VALUE;
 
@@ -126,6 +129,38 @@ TEST(RecordReference, ReferencesFromTypedValues) {
     EXPECT_EQ(back.packed, original.packed);
     EXPECT_EQ(back.context.get_int(), 3);
     EXPECT_FALSE(record_reference_value(RECORD_REFERENCE(5)).get_record().has(code("dcnt")));
+}
+
+using FixtureReferenceTest = DatabaseFixture;
+
+TEST_F(FixtureReferenceTest, SlotsGiveTheFixtureTableIndexOrTheNoFixtureIndex) {
+    FIXTURE_RECORD* fixture = FIXTURE_RECORD::create();
+    fixture->table_index = 0x800004;  // only 23 bits fit
+    database->fixtures = {nullptr, fixture};
+    const cvdate::VH_DATE date = cvdate::VH_DATE::from_parts(40, 2031, 3);
+
+    const auto reference_of = [&](int32_t index) {
+        TYPED_VALUE value;
+        make_fixture_reference_value({index, date}, value);
+        RECORD_REFERENCE reference;
+        typed_value_get_record_reference(value, reference);
+        EXPECT_EQ(cvdate::VH_DATE::from_typed_value(reference.context), date) << index;
+        return reference.packed;
+    };
+    EXPECT_EQ(reference_of(1), 0x357fffffu);  // no nations yet
+    EXPECT_EQ(reference_of(0xfffff), 0x350fffffu);
+
+    table<NATION>(RECORD_TYPE_NATION).add_record(NATION::create());
+    struct CASE {
+        int32_t index;
+        uint32_t packed;
+    } cases[] = {
+        {1, 0x35000004}, {0xfffff, 0x350fffff}, {0, 0x357fffff}, {2, 0x357fffff}, {-1, 0x357fffff},
+    };
+    for (const CASE& c : cases) EXPECT_EQ(reference_of(c.index), c.packed) << c.index;
+
+    database->fixtures.clear();
+    fixture->destroy(1);
 }
 
 TEST(RecordReference, ColoursSwapRedAndBlueUpToVersion3024) {
