@@ -3,12 +3,15 @@
 // every change applied. Until the summary builder exists it keeps nothing
 // and takes no change.
 #include <cstdint>
+#include <functional>
 
 #include "generic/core/singleton.h"
 #include "generic/dates/four_char_code.h"
 #include "generic/object/typed_value.h"
 
 namespace db {
+
+class DATABASE;
 
 class DATABASE_SUMMARY : public vhcore::AUTOMATIC_SINGLETON<DATABASE_SUMMARY> {
 public:
@@ -35,6 +38,13 @@ public:
         (void)name;
         (void)short_name;
     }
+    // Whether it holds no entries yet, and filling it from the database.
+    virtual bool is_empty() const { return true; }
+    virtual void fill(const DATABASE& database) { (void)database; }
+    // Gives every language entry the name `name_of` answers for its unique id
+    // and present name.
+    using LANGUAGE_NAMER = std::function<vhcore::STRING(int32_t unique_id, const vhcore::STRING& name)>;
+    virtual void rename_languages(const LANGUAGE_NAMER& name_of) { (void)name_of; }
 };
 
 }  // namespace db

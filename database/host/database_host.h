@@ -53,6 +53,12 @@ public:
     virtual bool is_cvc_or_cvm_database() const { return false; }
     // Whether the editor's game type is the console edition ("cvc").
     virtual bool is_console_edition() const { return false; }
+    // The name of a language (LANGUAGE unique id) in the current translation;
+    // without a translation the present name stays.
+    virtual vhcore::STRING get_language_name(int32_t language_unique_id, const vhcore::STRING& present) const {
+        (void)language_unique_id;
+        return present;
+    }
     // Reports a field change to the database change log (the record is the
     // edit context's).
     virtual void log_record_change(uint32_t code, const vhcore::TYPED_VALUE& value) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "database/database/database_changes.h"
+#include "database/database/database_summary.h"
 #include "database/database/database_unit.h"
 #include "database/host/database_host.h"
 #include "database/loading/change_archives.h"
@@ -88,6 +89,19 @@ void call(const PROGRESS_FUNCTION& progress) {
     if (progress) progress();
 }
 
+// Names of languages follow the current translation, whichever table loaded.
+void refresh_language_names(DATABASE& database) {
+    const int32_t count = get_language_count(database);
+    for (int32_t position = 0; position < count; ++position) {
+        LANGUAGE* language = get_language_at(database, position);
+        if (!language) continue;
+        const int32_t unique_id = static_cast<DATABASE_RECORD&>(*language).unique_id;
+        language->texts[0] = host().get_language_name(unique_id, language->texts[0]);
+    }
+    DATABASE_SUMMARY::get_instance().rename_languages(
+        [](int32_t unique_id, const STRING& name) { return host().get_language_name(unique_id, name); });
+}
+
 // The language-dependent changes, read again after every switch.
 void reload_language_changes(DATABASE& database) {
     const FILE_ITEM_REFERENCE folder = database_folder_item();
@@ -114,6 +128,17 @@ void reload_language_changes(DATABASE& database) {
 }
 
 }  // namespace
+
+int32_t get_language_count(const DATABASE& database) {
+    const DATABASE_TABLE_BASE* languages = database.get_table(RECORD_TYPE_LANGUAGE);
+    return languages ? static_cast<int32_t>(languages->get_count()) : 0;
+}
+
+LANGUAGE* get_language_at(const DATABASE& database, int32_t position) {
+    const DATABASE_TABLE_BASE* languages = database.get_table(RECORD_TYPE_LANGUAGE);
+    if (!languages || position < 0 || position >= get_language_count(database)) return nullptr;
+    return dynamic_cast<LANGUAGE*>(languages->get_record(position));
+}
 
 void set_language_table_reader(LANGUAGE_TABLE_READER reader) { table_reader() = std::move(reader); }
 
@@ -208,6 +233,8 @@ bool set_database_language(DATABASE& database, int32_t language_id, const FILE_I
                            const PROGRESS_FUNCTION& progress, bool flag_b, bool flag_c, uint8_t slot) {
     bool result = true;
     if (!already_there(database, language_id, slot)) {
+        DATABASE_SUMMARY& summary = DATABASE_SUMMARY::get_instance();
+        if (summary.is_empty()) summary.fill(database);
         const FILE_ITEM_REFERENCE where = folder ? FILE_ITEM_REFERENCE(const_cast<FILE_ITEM*>(folder)) : database_folder_item();
         const DATABASE_TABLE_BASE* nations = database.get_table(RECORD_TYPE_NATION);
         const bool nation_table_empty = !nations || nations->get_count() == 0;
@@ -222,6 +249,7 @@ bool set_database_language(DATABASE& database, int32_t language_id, const FILE_I
             database.drop_nameless_removed_records();
             call(progress);
         }
+        refresh_language_names(database);
     }
     reload_language_changes(database);
     call(progress);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/database/database.h"
+#include "database/records/small_records.h"
 #include "generic/files/file_item.h"
 #include "generic/object/property_record.h"
 #include "generic/object/symbol.h"
@@ -28,6 +29,11 @@ using LANGUAGE_TABLE_READER =
     std::function<bool(LANGUAGE_NAME_SET& table, vhcore::FILE_ITEM& archive, bool nation_table_empty, bool flag_a,
                        bool flag_b, bool flag_c, bool flag_d, uint8_t slot, bool not_newer)>;
 void set_language_table_reader(LANGUAGE_TABLE_READER reader);
+
+// The number of LANGUAGE records, and the record at a position of the
+// table's record list (none outside it).
+int32_t get_language_count(const DATABASE& database);
+LANGUAGE* get_language_at(const DATABASE& database, int32_t position);
 
 // The name of a database's language file for a language, by preference:
 // "lang_update_db_<L>", "lang_db_<L>", "lang_update_db", "lang_db" (the last
@@ -54,7 +60,10 @@ std::unique_ptr<LANGUAGE_NAME_SET> load_language_database(DATABASE& database, in
 // Switches the slot's language (folder none: `database_folder`) and then
 // reloads the language-dependent changes (".lnc" files, the archives'
 // language pass, the setting "additional_lnc_folder", the client changes).
-// A slot that already holds the language only reloads the changes. True
+// Whether or not it loads, the LANGUAGE records and the database summary's
+// languages then take their names in the current translation (host
+// get_language_name). A slot that already holds the language only reloads
+// the changes. True
 // when the language was loaded or was there already.
 bool set_database_language(DATABASE& database, int32_t language_id, const vhcore::FILE_ITEM* folder,
                            const PROGRESS_FUNCTION& progress, bool flag_b, bool flag_c, uint8_t slot);

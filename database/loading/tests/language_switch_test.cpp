@@ -2,6 +2,7 @@
 // files, the language of a symbol, and what a switch reloads.
 #include "database/loading/language_switch.h"
 
+#include "database/database/database_summary.h"
 #include "database/loading/change_files.h"
 #include "database/loading/tests/loading_test_support.h"
 #include "generic/files/data_file_streams.h"
@@ -25,6 +26,34 @@ public:
     void run_command() override { ++lnc_lines(); }
 };
 
+// Notes the summary calls of a switch into a shared event list.
+class RECORDING_SUMMARY final : public DATABASE_SUMMARY {
+public:
+    explicit RECORDING_SUMMARY(std::vector<std::string>& events)
+        : events_(events), previous_(DATABASE_SUMMARY::get_instance_pointer()) {
+        set_instance(this);
+    }
+    ~RECORDING_SUMMARY() override { set_instance(previous_); }
+    bool is_empty() const override {
+        events_.push_back("is_empty");
+        return !filled_;
+    }
+    void fill(const DATABASE&) override {
+        events_.push_back("fill");
+        filled_ = true;
+    }
+    void rename_languages(const LANGUAGE_NAMER& name_of) override {
+        events_.push_back("rename");
+        renamed = name_of(11, STRING("summary german"));
+    }
+    STRING renamed;
+
+private:
+    std::vector<std::string>& events_;
+    DATABASE_SUMMARY* previous_;
+    bool filled_ = false;
+};
+
 class LanguageSwitchTest : public LoadingTest {
 protected:
     void SetUp() override {
@@ -38,7 +67,8 @@ protected:
                                          uint8_t, bool) {
             read_languages.push_back(table.get_language_id());
             languages_seen = database->database_languages;
-            return true;
+            events.push_back("read");
+            return reader_result;
         });
     }
     void TearDown() override {
@@ -71,6 +101,8 @@ protected:
 
     std::vector<int32_t> read_languages;
     std::vector<int32_t> languages_seen;
+    std::vector<std::string> events;
+    bool reader_result = true;
 };
 
 TEST_F(LanguageSwitchTest, CandidatesEndWithTheNearestOlderDatabaseWithFiles) {
@@ -142,6 +174,51 @@ TEST_F(LanguageSwitchTest, AFolderWithoutDescriptionLoadsNoLanguage) {
     use_database(tree.item("db/bare/"));
     EXPECT_FALSE(set_database_language(*database, 11, nullptr, {}, true, true, 18));
     EXPECT_EQ(database->main_language_id, -1);
+}
+
+TEST_F(LanguageSwitchTest, LanguageNamesFollowTheTranslationAfterEveryLoadAttempt) {
+    struct CASE {
+        const char* name;
+        bool reads;
+        bool already_there;
+        bool expected_result;
+        std::vector<std::string> expected_events;
+    };
+    const std::vector<CASE> cases = {
+        {"loaded", true, false, true, {"is_empty", "fill", "read", "rename"}},
+        {"failed", false, false, false, {"is_empty", "fill", "read", "rename"}},
+        {"already there", true, true, true, {}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        use_database(install("world", "1.0", true));
+        LANGUAGE* english = add<LANGUAGE>(RECORD_TYPE_LANGUAGE, 8);
+        LANGUAGE* german = add<LANGUAGE>(RECORD_TYPE_LANGUAGE, 11);
+        LANGUAGE* untranslated = add<LANGUAGE>(RECORD_TYPE_LANGUAGE, 40);
+        english->texts[0] = STRING("old english");
+        german->texts[0] = STRING("old german");
+        untranslated->texts[0] = STRING("klingon");
+        test_host.language_names = {{8, STRING("English")}, {11, STRING("Deutsch")}};
+        reader_result = c.reads;
+        if (c.already_there) database->database_languages = {11};
+        {
+            RECORDING_SUMMARY summary(events);
+            EXPECT_EQ(set_database_language(*database, 11, nullptr, {}, true, true, 0), c.expected_result);
+            EXPECT_EQ(events, c.expected_events);
+            EXPECT_EQ(summary.renamed, c.already_there ? STRING() : STRING("Deutsch"));
+        }
+        const bool refreshed = !c.already_there;
+        EXPECT_EQ(english->texts[0], refreshed ? STRING("English") : STRING("old english"));
+        EXPECT_EQ(german->texts[0], refreshed ? STRING("Deutsch") : STRING("old german"));
+        EXPECT_EQ(untranslated->texts[0], STRING("klingon"));
+        EXPECT_EQ(get_language_count(*database), 3);
+        EXPECT_EQ(get_language_at(*database, 1), german);
+        EXPECT_EQ(get_language_at(*database, 3), nullptr);
+        EXPECT_EQ(get_language_at(*database, -1), nullptr);
+        events.clear();
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ public:
     bool game_type_is_cv() const override { return main_edition; }
     bool is_season_check_exempt_club(int32_t club_unique_id) const override { return club_unique_id == exempt_club; }
     bool is_game_started() const override { return game_started; }
+    vhcore::STRING get_language_name(int32_t language_unique_id, const vhcore::STRING& present) const override {
+        const auto found = language_names.find(language_unique_id);
+        return found == language_names.end() ? present : found->second;
+    }
+    std::map<int32_t, vhcore::STRING> language_names;
     bool edition_database = false;
     bool game_started = false;
     bool main_edition = true;
