@@ -101,7 +101,7 @@ public:
         const auto* client = dynamic_cast<const NATION_ARRAY_STRING_CLIENT*>(target.get());
         if (!client) return;
         build_nation_list_text(out, client->nations, static_cast<int8_t>(client->maximum), client->left_out,
-                               static_cast<EMBEDDED_DATA_FLAGS>(placeholder.embedded_data));
+                               static_cast<EMBEDDED_DATA_FLAGS>(placeholder.embedded_data), &placeholder);
     }
 };
 
@@ -155,16 +155,44 @@ size_t capped(size_t count, int32_t maximum) {
 
 // The first record through `first`, then each record up to the one before
 // the count's last through `middle`, rendered and joined.
+// A non-null grammar symbol goes to the pieces' placeholders of `type`.
 template <class T>
 STRING join_all_but_last(const char* first, const char* middle, const std::vector<const T*>& records, size_t count,
-                         EMBEDDED_DATA_FLAGS flags) {
+                         EMBEDDED_DATA_FLAGS flags, const SYMBOL& type = SYMBOL(),
+                         const SYMBOL& grammar_symbol = SYMBOL()) {
     STRING joined;
     for (size_t n = 0; n + 1 < count; ++n) {
         TRANSLATION piece = translation_of_text(n == 0 ? first : middle);
         piece.set_argument(1, record_to_translatable(records[n]), flags);
+        if (!grammar_symbol.is_null()) piece.set_prefix_key(type, grammar_symbol);
         joined = joined.concatenate(piece.get_string(false));
     }
     return joined;
+}
+
+const SYMBOL& team_type() {
+    static const SYMBOL type = SYMBOL::intern("team");
+    return type;
+}
+const SYMBOL& nation_type() {
+    static const SYMBOL type = SYMBOL::intern("nation");
+    return type;
+}
+
+// The grammar symbol a list's entries take: the placeholder's, in Portuguese
+// only; null otherwise.
+SYMBOL portuguese_grammar_symbol(const vhtranslation::VARIABLE* placeholder) {
+    if (!placeholder || placeholder->prefix_word.is_null() || !language_is_portuguese()) return SYMBOL();
+    return placeholder->prefix_word;
+}
+
+// The team placeholders take the format number of the placeholder being
+// formatted, and in Portuguese its grammar symbol.
+void adjust_to_placeholder(TRANSLATION& text, const vhtranslation::VARIABLE* placeholder) {
+    if (!placeholder) return;
+    const SYMBOL grammar_symbol = portuguese_grammar_symbol(placeholder);
+    if (!grammar_symbol.is_null()) text.set_prefix_key(team_type(), grammar_symbol);
+    text.set_format_number(team_type(), placeholder->parameter);
 }
 
 void bind_team(TRANSLATION& translation, uint32_t number, const TEAM_BASE* team, const TEAM_LIST_OPTIONS& options) {
@@ -195,6 +223,7 @@ void build_each_team(vhcore::STRING_BUILDER& out, const std::vector<const TEAM_B
         }
         TRANSLATION text = translation_of_text(single);
         text.set_argument(1, vhmatch::get_team_translatable(to_match_handle(teams[n])), options.flags);
+        adjust_to_placeholder(text, options.placeholder);
         out.append_string(text.get_string(false));
     }
 }
@@ -279,6 +308,7 @@ void TEAM_ARRAY_DEFAULT_FORMATTER::format(const TRANSLATABLE_REFERENCE& target,
     options.without_team_type = client->without_team_type != 0;
     options.second_wording = client->second_wording != 0;
     options.flags = static_cast<EMBEDDED_DATA_FLAGS>(placeholder.embedded_data);
+    options.placeholder = &placeholder;
     build_team_list_text(out, teams, options);
 }
 
@@ -324,6 +354,7 @@ void build_team_list_text(vhcore::STRING_BUILDER& out, const std::vector<const T
     }
     const size_t bound = std::min(count, MOST_TEAMS_BOUND);
     for (size_t n = 0; n < bound; ++n) bind_team(text, static_cast<uint32_t>(n + 1), kept[n], options);
+    adjust_to_placeholder(text, options.placeholder);
     write_text(out, text);
 }
 
@@ -347,11 +378,13 @@ int32_t build_city_list_text(vhcore::STRING_BUILDER& out, const std::vector<cons
 }
 
 void build_nation_list_text(vhcore::STRING_BUILDER& out, const std::vector<const NATION*>& nations, int32_t maximum,
-                            const NATION* left_out, EMBEDDED_DATA_FLAGS flags) {
+                            const NATION* left_out, EMBEDDED_DATA_FLAGS flags,
+                            const vhtranslation::VARIABLE* placeholder) {
     out.reset(1024);
     const std::vector<const NATION*> kept = without_left_out(nations, left_out, false);
     if (kept.empty()) return;
     const size_t count = capped(kept.size(), maximum);
+    const SYMBOL grammar_symbol = portuguese_grammar_symbol(placeholder);
     TRANSLATION text;
     if (count == 1) {
         text = translation_of_text("[%nation#1]");
@@ -361,10 +394,12 @@ void build_nation_list_text(vhcore::STRING_BUILDER& out, const std::vector<const
         for (size_t n = 0; n < count; ++n) text.set_argument(static_cast<uint32_t>(n + 1), record_to_translatable(kept[n]), flags);
     } else {
         text = translation_by_id(LONG_NATION_LIST_TEMPLATE);
-        text.set_argument(1, join_all_but_last("[%nation#1]", ", [%nation#1]", kept, count, flags));
+        text.set_argument(1, join_all_but_last("[%nation#1]", ", [%nation#1]", kept, count, flags, nation_type(),
+                                               grammar_symbol));
         // The last nation of the whole list, whatever the cap.
         text.set_argument(1, record_to_translatable(kept.back()), flags);
     }
+    if (!grammar_symbol.is_null()) text.set_prefix_key(nation_type(), grammar_symbol);
     write_text(out, text);
 }
 

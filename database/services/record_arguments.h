@@ -126,6 +126,9 @@ struct TEAM_LIST_OPTIONS {
     bool without_team_type = false;
     bool second_wording = false;
     EMBEDDED_DATA_FLAGS flags = vhtranslation::EMBEDDED_DATA_NONE;
+    // The placeholder being formatted, if any: its format number goes to
+    // every team placeholder, and in Portuguese its grammar symbol too.
+    const vhtranslation::VARIABLE* placeholder = nullptr;
 };
 
 // Drops the left-out team and repeated teams (missing entries stay), then
@@ -138,8 +141,11 @@ void build_team_list_text(vhcore::STRING_BUILDER& out, const std::vector<const T
 // number named.
 int32_t build_city_list_text(vhcore::STRING_BUILDER& out, const std::vector<const CITY*>& cities, int32_t maximum,
                              const CITY* left_out, EMBEDDED_DATA_FLAGS flags);
+// In Portuguese the grammar symbol of the placeholder being formatted (when
+// given) goes to every nation placeholder of the texts it builds.
 void build_nation_list_text(vhcore::STRING_BUILDER& out, const std::vector<const NATION*>& nations, int32_t maximum,
-                            const NATION* left_out, EMBEDDED_DATA_FLAGS flags);
+                            const NATION* left_out, EMBEDDED_DATA_FLAGS flags,
+                            const vhtranslation::VARIABLE* placeholder = nullptr);
 
 // ---- binding operations
 

@@ -166,12 +166,26 @@ bool TRANSLATION::has_unbound_placeholder() const {
     return false;
 }
 
-void TRANSLATION::set_prefix_key(const vhcore::SYMBOL& type, const vhcore::SYMBOL& key) {
-    if (!bindings_) return;
-    for (VARIANT_BINDING& binding : *bindings_)
-        for (PAIR& pair : binding.pairs)
+namespace {
+
+template <class VISIT>
+void for_placeholders_of(std::vector<TRANSLATION::VARIANT_BINDING>* bindings, const vhcore::SYMBOL& type,
+                         VISIT visit) {
+    if (!bindings) return;
+    for (TRANSLATION::VARIANT_BINDING& binding : *bindings)
+        for (TRANSLATION::PAIR& pair : binding.pairs)
             if (pair.chunk->variable && pair.chunk->variable->type_name.view() == type.get_name().view())
-                pair.chunk->variable->prefix_word = key;
+                visit(*pair.chunk->variable);
+}
+
+}  // namespace
+
+void TRANSLATION::set_prefix_key(const vhcore::SYMBOL& type, const vhcore::SYMBOL& key) {
+    for_placeholders_of(bindings_, type, [&](VARIABLE& variable) { variable.prefix_word = key; });
+}
+
+void TRANSLATION::set_format_number(const vhcore::SYMBOL& type, int32_t number) {
+    for_placeholders_of(bindings_, type, [&](VARIABLE& variable) { variable.parameter = number; });
 }
 
 // ---- printing one placeholder

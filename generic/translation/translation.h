@@ -53,6 +53,8 @@ public:
     const vhcore::STRING& get_text() const { return text_; }
     bool has_unbound_placeholder() const;
     void set_prefix_key(const vhcore::SYMBOL& type, const vhcore::SYMBOL& key);
+    // The number a format text ends with, on every placeholder of the type.
+    void set_format_number(const vhcore::SYMBOL& type, int32_t number);
     uint8_t get_form() const { return form_; }
     int32_t get_id() const { return id_; }
     bool is_resolved() const { return bindings_ == nullptr; }

@@ -21,7 +21,7 @@ using vhtranslation::TRANSLATION;
 using vhtranslation::TRANSLATION_MANAGER;
 
 // Prints a team's first text; "~" marks the format without team type, "*"
-// the short format.
+// the short format, "/n" the format number n. Declined in form 1.
 class TEAM_NAME_FORMATTER final : public vhtranslation::FORMATTER {
 public:
     explicit TEAM_NAME_FORMATTER(const char* name) : name_(SYMBOL::intern(name)) {}
@@ -38,7 +38,9 @@ public:
         const std::string options(vhtranslation::get_placeholder_options_text(placeholder).view());
         if (name_.get_name().view() == "short") out.append("*");
         if (options.find("notype") != std::string::npos) out.append("~");
+        if (placeholder.parameter != 0) out.append_format("/%d", static_cast<int>(placeholder.parameter));
     }
+    int32_t get_grammar_form(const TRANSLATABLE_REFERENCE&) const override { return 1; }
 
 private:
     SYMBOL name_;
@@ -202,6 +204,42 @@ TEST_F(RecordArgumentsTest, LongListsUseTheSummaryOrNameEveryTeam) {
     bind_team_list_client(each_short, 1, TEAM_ARRAY_STRING_CLIENT(six, 0, nullptr, 0, 0, 1, 0),
                           vhtranslation::EMBEDDED_DATA_NONE);
     EXPECT_EQ(render(each_short), "A*, B*, C*, D*, E*, F*");
+}
+
+TEST_F(RecordArgumentsTest, TeamPlaceholdersTakeThePlaceholdersContext) {
+    manager->get_imp().prefix_words[SYMBOL::intern("de")][1] = STRING("do ");
+    const std::vector<const TEAM_BASE*> six = teams({"A", "B", "C", "D", "E", "F"});
+    const std::vector<const TEAM_BASE*> two(six.begin(), six.begin() + 2);
+    struct CASE {
+        const char* language;
+        const char* grammar_symbol;
+        bool name_every_team;
+        const char* expected;
+    };
+    const CASE cases[] = {
+        {"english", "de", false, "A/3 and B/3"},  // the symbol is for Portuguese only
+        {"portuguese", "de", false, "do A/3 and do B/3"},
+        {"portuguese (bra)", nullptr, false, "A/3 and B/3"},
+        {"portuguese (bra)", "de", true, "do A/3, do B/3, do C/3, do D/3, do E/3 and do F/3"},
+    };
+    for (const CASE& test : cases) {
+        manager->set_language(SYMBOL::intern(test.language));
+        vhtranslation::VARIABLE placeholder;
+        if (test.grammar_symbol) placeholder.prefix_word = SYMBOL::intern(test.grammar_symbol);
+        placeholder.parameter = 3;
+        TEAM_LIST_OPTIONS options;
+        options.name_every_team = test.name_every_team;
+        options.placeholder = &placeholder;
+        vhcore::STRING_BUILDER out;
+        build_team_list_text(out, test.name_every_team ? six : two, options);
+        EXPECT_EQ(std::string(out.view()), test.expected) << test.language;
+    }
+
+    // The formatter hands on the placeholder it formats.
+    manager->set_language(SYMBOL::intern("english"));
+    TRANSLATION numbered = text("[%team_list#1-3]");
+    add_team_list_argument(numbered, 1, two, vhtranslation::EMBEDDED_DATA_NONE);
+    EXPECT_EQ(render(numbered), "A/3 and B/3");
 }
 
 TEST_F(RecordArgumentsTest, GrammaticalFormOfATeamList) {
