@@ -751,6 +751,15 @@ bool write_record_reference(const DATABASE_RECORD* record, OUTPUT_STREAM& stream
     }
 }
 
+// A reader of one record class, its result handed out as a plain record.
+template <class T>
+bool read_into(bool (*reader)(T*&, INPUT_STREAM&), DATABASE_RECORD*& out, INPUT_STREAM& stream) {
+    T* record = nullptr;
+    const bool read = reader(record, stream);
+    out = record;
+    return read;
+}
+
 bool read_record_reference(DATABASE_RECORD*& out, INPUT_STREAM& stream) {
     out = nullptr;
     uint8_t type = 0;
@@ -777,38 +786,18 @@ bool read_record_reference(DATABASE_RECORD*& out, INPUT_STREAM& stream) {
             return read_club_reference(out, stream, table_of(type));
         case RECORD_TYPE_CONTINENT:
             return read_continent_reference(out, stream, table_of(type));
-        case RECORD_TYPE_MEDIA_SOURCE: {
-            MEDIA_SOURCE* source = nullptr;
-            const bool read = read_media_source_reference(source, stream);
-            out = source;
-            return read;
-        }
-        case RECORD_TYPE_STADIUM: {
-            STADIUM* stadium = nullptr;
-            const bool read = read_stadium_reference(stadium, stream);
-            out = stadium;
-            return read;
-        }
-        case RECORD_TYPE_TEAM: {
-            TEAM_BASE* team = nullptr;
-            const bool read = read_team_reference(team, stream);
-            out = team;
-            return read;
-        }
-        case RECORD_TYPE_COMP: {
-            COMP* comp = nullptr;
-            const bool read = read_comp_reference(comp, stream);
-            out = comp;
-            return read;
-        }
+        case RECORD_TYPE_MEDIA_SOURCE:
+            return read_into(read_media_source_reference, out, stream);
+        case RECORD_TYPE_STADIUM:
+            return read_into(read_stadium_reference, out, stream);
+        case RECORD_TYPE_TEAM:
+            return read_into(read_team_reference, out, stream);
+        case RECORD_TYPE_COMP:
+            return read_into(read_comp_reference, out, stream);
         case RECORD_TYPE_REMOVED_RECORD:
             return read_removed_record_reference(out, stream);
-        case RECORD_TYPE_FIXTURE_NAME: {
-            FIXTURE_NAME* name = nullptr;
-            const bool read = read_fixture_name_reference(name, stream);
-            out = name;
-            return read;
-        }
+        case RECORD_TYPE_FIXTURE_NAME:
+            return read_into(read_fixture_name_reference, out, stream);
         default:
             return false;
     }
